@@ -1,0 +1,37 @@
+// The analyser's entry and the state of one run.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "settings/config_file.h"
+
+// One run of the analyser with the program's arguments; returns the exit
+// code (0), or throws RuntimeStop on a failed file operation.
+int RunAnalyser(int argc, const char* const* argv);
+
+// Decimal text of a signed 32-bit number, "-" before a negative one.
+std::string IntToText(std::int32_t value);
+
+// Process-wide state of the run, owned by the start module.
+struct AnalyserRun {
+  AnalyserSettings settings;
+  std::int16_t progressStyle = 0;
+  std::int16_t progressStep = 0;
+  std::int16_t headerNumber = 0;
+  std::string headerPath;
+  std::string versionText;
+  std::string fillLine;
+  std::string currentLine;
+};
+
+extern AnalyserRun run;
+
+// The product version shown on screen and in the display files.
+inline constexpr const char* productVersion = "v3.03";
+
+// The product's own words about itself, on screen and in the display files.
+inline constexpr const char* bannerCredit = " - BBS Activity Log Analyser";
+inline constexpr const char* bannerSecondCredit = "Today's callers and statistics for your BBS";
+inline constexpr const char* footerCredit = "Compiled by the Tolvane activity log analyser";
+inline constexpr const char* footerSecondCredit = "Callers, speeds and events from today's activity log";
+inline constexpr const char* ripBannerCredit = "BBS Activity Log Analyser";

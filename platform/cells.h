@@ -1,0 +1,57 @@
+// The 80 x 25 screen of cells and the text-output driver that writes into
+// it sequentially. Pure memory: shared by the programs and the tests; only
+// presenting the cells on a terminal is terminal code (console.h).
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+constexpr int screenRows = 25;
+constexpr int screenColumns = 80;
+constexpr int screenCellCount = screenRows * screenColumns;
+
+struct ScreenCell {
+  std::uint8_t character;  // code page 437
+  std::uint8_t attribute;  // background * 16 + foreground
+};
+
+// The screen in reading order: index (row - 1) * 80 + (column - 1).
+extern ScreenCell screenCells[screenCellCount];
+
+// Tells the presenter that cells or the cursor changed; it draws them when
+// due (at most about 30 times a second during long work).
+void NoteScreenChanged();
+
+// The text window of the driver, as screen corners counted from 1.
+struct TextWindow {
+  int left, top, right, bottom;
+};
+
+// Makes the rectangle the text window (corners counted from 1) and puts
+// the cursor at its top-left.
+void SetTextWindow(int left, int top, int right, int bottom);
+TextWindow CurrentTextWindow();
+
+// Fills the text window with blanks in the current attribute; cursor to 1,1.
+void ClearTextWindow();
+
+// Text window back to the whole screen, then ClearTextWindow.
+void ClearScreen();
+
+// Cursor within the text window, counted from 1.
+void MoveCursor(int column, int row);
+int CursorColumn();
+int CursorRow();
+
+// Cursor as a screen cell index (for the presenter).
+int CursorCellIndex();
+
+void SetTextAttribute(std::uint8_t attribute);
+std::uint8_t CurrentTextAttribute();
+
+// Writes the characters at the cursor in the current attribute, every byte
+// as its glyph; past the window's right edge the cursor goes on at the
+// start of the next row, past its bottom the window scrolls up one row.
+void WriteText(std::string_view text);
+
+// Ends the line: cursor to column 1 of the next row, scrolling at the bottom.
+void WriteLineEnd();

@@ -1,0 +1,304 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/runtime_error.h"
+
+namespace {
+
+constexpr std::size_t fileBufferSize = 1 << 16;
+constexpr char ctrlZ = 26;
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::vector<std::string> DirectoryNames(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return names;
+  while (dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
+  closedir(listing);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The name of `component` as it stands in `directory`: exact, else the
+// first case variant in byte order, else as written.
+std::string MatchComponent(const std::string& directory, const std::string& component) {
+  if (component == "." || component == ".." || PathExists(directory + component)) return component;
+  for (const std::string& name : DirectoryNames(directory)) {
+    if (SameIgnoringCase(name, component)) return name;
+  }
+  return component;
+}
+
+std::string ParentOf(const std::string& nativePath) {
+  std::size_t slash = nativePath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : nativePath.substr(0, slash);
+}
+
+// The DOS error number for a failed open, create or delete.
+int OpenErrorNumber(int error, const std::string& nativePath) {
+  switch (error) {
+    case ENOENT:
+      return IsDirectory(ParentOf(nativePath)) ? fileNotFound : pathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return pathNotFound;
+    default:
+      return accessDenied;
+  }
+}
+
+[[noreturn]] void StopOnOpen(int error, const std::string& nativePath, std::string_view operation,
+                             const std::string& name) {
+  RuntimeError(OpenErrorNumber(error, nativePath), std::string(operation) + " of " + name);
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == '*') {
+    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+      if (WildcardMatch(pattern.substr(1), name.substr(skip))) return true;
+    }
+    return false;
+  }
+  if (name.empty()) return false;
+  if (pattern[0] != '?' && LowerAscii(pattern[0]) != LowerAscii(name[0])) return false;
+  return WildcardMatch(pattern.substr(1), name.substr(1));
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Fills the reader's buffer; false at the physical end.
+bool FillReader(TextReader& reader) {
+  if (reader.physicalEnd) return false;
+  for (;;) {
+    ssize_t got = read(reader.descriptor, reader.buffer.data(), reader.buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RuntimeError(diskReadError, "read of " + reader.name);
+    reader.position = 0;
+    reader.filled = static_cast<std::size_t>(got);
+    reader.physicalEnd = got == 0;
+    return got > 0;
+  }
+}
+
+void FlushWriter(TextWriter& writer) {
+  std::size_t sent = 0;
+  while (sent < writer.buffer.size()) {
+    ssize_t put = write(writer.descriptor, writer.buffer.data() + sent, writer.buffer.size() - sent);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) RuntimeError(diskWriteError, "write of " + writer.name);
+    sent += static_cast<std::size_t>(put);
+  }
+  writer.buffer.clear();
+}
+
+mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+// Opens a new file beside `nativePath` for a safe replacement.
+int CreateStagingFile(TextWriter& writer) {
+  std::string directory = ParentOf(writer.nativePath);
+  std::string base = writer.nativePath.substr(writer.nativePath.rfind('/') + 1);
+  writer.stagingPath = (writer.nativePath.find('/') == std::string::npos ? "" : directory + "/") + "." + base +
+                       ".new-XXXXXX";
+  int descriptor = mkstemp(writer.stagingPath.data());
+  if (descriptor < 0) {
+    int error = errno;
+    writer.stagingPath.clear();
+    StopOnOpen(error, writer.nativePath, "create", writer.name);
+  }
+  struct stat old;
+  mode_t mode = stat(writer.nativePath.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+  fchmod(descriptor, mode);
+  return descriptor;
+}
+
+}  // namespace
+
+std::string ResolveDosPath(std::string_view dosPath) {
+  if (dosPath.size() >= 2 && dosPath[1] == ':' &&
+      ((dosPath[0] >= 'A' && dosPath[0] <= 'Z') || (dosPath[0] >= 'a' && dosPath[0] <= 'z'))) {
+    dosPath.remove_prefix(2);
+  }
+  std::string resolved;
+  std::string directory;  // prefix for looking up the next component
+  if (!dosPath.empty() && (dosPath[0] == '\\' || dosPath[0] == '/')) {
+    resolved = "/";
+    directory = "/";
+  }
+  std::string component;
+  bool searching = true;
+  for (std::size_t i = 0; i <= dosPath.size(); ++i) {
+    bool separator = i == dosPath.size() || dosPath[i] == '\\' || dosPath[i] == '/';
+    if (!separator) {
+      component += dosPath[i];
+      continue;
+    }
+    if (component.empty()) continue;
+    std::string name = searching ? MatchComponent(directory, component) : component;
+    searching = searching && PathExists(directory + name);
+    if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+    resolved += name;
+    directory = resolved + "/";
+    component.clear();
+  }
+  if (!dosPath.empty() && (dosPath.back() == '\\' || dosPath.back() == '/') && resolved.back() != '/') {
+    resolved += '/';
+  }
+  return resolved;
+}
+
+bool FindFirstFile(std::string_view dosName) {
+  std::size_t split = dosName.find_last_of("\\/");
+  std::string_view pattern = split == std::string_view::npos ? dosName : dosName.substr(split + 1);
+  std::string directory;
+  if (split != std::string_view::npos) {
+    directory = ResolveDosPath(dosName.substr(0, split + 1));
+    if (directory.empty() || directory.back() != '/') directory += '/';
+  } else if (dosName.size() >= 2 && dosName[1] == ':') {
+    pattern.remove_prefix(2);
+  }
+  if (pattern.empty()) return false;
+  for (const std::string& name : DirectoryNames(directory)) {
+    if (name[0] != '.' && WildcardMatch(pattern, name) && IsRegularFile(directory + name)) return true;
+  }
+  return false;
+}
+
+TextReader::~TextReader() {
+  if (descriptor >= 0) close(descriptor);
+}
+
+void OpenTextReader(TextReader& reader, std::string_view dosPath) {
+  reader.name = std::string(dosPath);
+  std::string nativePath = ResolveDosPath(dosPath);
+  int descriptor = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) StopOnOpen(errno, nativePath, "open", reader.name);
+  struct stat info;
+  if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(descriptor);
+    RuntimeError(accessDenied, "open of " + reader.name);
+  }
+  reader.descriptor = descriptor;
+  reader.buffer.resize(fileBufferSize);
+  reader.position = reader.filled = 0;
+  reader.physicalEnd = reader.ctrlZ = false;
+}
+
+bool TextAtEnd(TextReader& reader) {
+  if (reader.ctrlZ) return true;
+  if (reader.position == reader.filled && !FillReader(reader)) return true;
+  reader.ctrlZ = reader.buffer[reader.position] == ctrlZ;
+  return reader.ctrlZ;
+}
+
+void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {
+  line.clear();
+  while (!reader.ctrlZ) {
+    if (reader.position == reader.filled && !FillReader(reader)) return;
+    const char* start = reader.buffer.data() + reader.position;
+    const char* end = reader.buffer.data() + reader.filled;
+    const char* stop = std::find_if(start, end, [](char c) { return c == '\r' || c == ctrlZ; });
+    std::size_t room = capacity - line.size();
+    line.append(start, std::min(room, static_cast<std::size_t>(stop - start)));
+    reader.position = static_cast<std::size_t>(stop - reader.buffer.data());
+    if (stop == end) continue;
+    if (*stop == ctrlZ) {
+      reader.ctrlZ = true;
+      return;
+    }
+    ++reader.position;  // the CR
+    if (reader.position == reader.filled && !FillReader(reader)) return;
+    if (reader.buffer[reader.position] == '\n') ++reader.position;
+    return;
+  }
+}
+
+void CloseTextReader(TextReader& reader) {
+  int descriptor = reader.descriptor;
+  reader.descriptor = -1;
+  if (descriptor >= 0 && close(descriptor) != 0) RuntimeError(diskReadError, "close of " + reader.name);
+}
+
+TextWriter::~TextWriter() {
+  if (descriptor >= 0) close(descriptor);
+  if (!stagingPath.empty()) unlink(stagingPath.c_str());
+}
+
+void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeReplace) {
+  writer.name = std::string(dosPath);
+  writer.nativePath = ResolveDosPath(dosPath);
+  writer.stagingPath.clear();
+  struct stat info;
+  bool existing = stat(writer.nativePath.c_str(), &info) == 0;
+  if (existing && S_ISDIR(info.st_mode)) RuntimeError(accessDenied, "create of " + writer.name);
+  if (safeReplace && (!existing || S_ISREG(info.st_mode)) && IsDirectory(ParentOf(writer.nativePath))) {
+    writer.descriptor = CreateStagingFile(writer);
+  } else {
+    writer.descriptor = open(writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (writer.descriptor < 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
+  }
+  writer.buffer.clear();
+  writer.buffer.reserve(fileBufferSize);
+}
+
+void WriteTextPiece(TextWriter& writer, std::string_view text) {
+  if (writer.buffer.size() + text.size() > fileBufferSize) FlushWriter(writer);
+  writer.buffer.insert(writer.buffer.end(), text.begin(), text.end());
+}
+
+void WriteTextLine(TextWriter& writer, std::string_view text) {
+  WriteTextPiece(writer, text);
+  WriteTextPiece(writer, "\r\n");
+}
+
+void CloseTextWriter(TextWriter& writer) {
+  FlushWriter(writer);
+  if (!writer.stagingPath.empty() && fsync(writer.descriptor) != 0) {
+    RuntimeError(diskWriteError, "write of " + writer.name);
+  }
+  int descriptor = writer.descriptor;
+  writer.descriptor = -1;
+  if (close(descriptor) != 0) RuntimeError(diskWriteError, "close of " + writer.name);
+  if (writer.stagingPath.empty()) return;
+  if (rename(writer.stagingPath.c_str(), writer.nativePath.c_str()) != 0) {
+    RuntimeError(diskWriteError, "close of " + writer.name);
+  }
+  writer.stagingPath.clear();
+}
+
+void DeleteFile(std::string_view dosPath) {
+  std::string nativePath = ResolveDosPath(dosPath);
+  if (unlink(nativePath.c_str()) != 0) StopOnOpen(errno, nativePath, "delete", std::string(dosPath));
+}

@@ -1,0 +1,66 @@
+// DOS-style files on a case-sensitive file system: paths with "\" or "/",
+// an optional drive letter, components matched without regard to case; DOS
+// text files read and written through buffers. Every failure stops the
+// program with RuntimeError and its DOS error number.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The native path of a DOS path: drive dropped, separators turned to "/",
+// each existing component matched without regard to case (an exact match
+// wins, then the first case variant in byte order); missing components are
+// kept as written.
+std::string ResolveDosPath(std::string_view dosPath);
+
+// True when an ordinary (regular, not hidden) file matches the name, whose
+// last component may hold the wildcards * and ?. Never fails.
+bool FindFirstFile(std::string_view dosName);
+
+// A text file open for reading, with the DOS rules: a line ends at CR and
+// one LF right after it is skipped; a bare LF belongs to the line; the
+// first Ctrl-Z or the physical end ends the file.
+struct TextReader {
+  int descriptor = -1;
+  std::string name;  // as the program named it, for error reports
+  std::vector<char> buffer;
+  std::size_t position = 0;
+  std::size_t filled = 0;
+  bool physicalEnd = false;
+  bool ctrlZ = false;
+  ~TextReader();
+};
+
+void OpenTextReader(TextReader& reader, std::string_view dosPath);
+
+// True at the end of the file (physical end or Ctrl-Z next).
+bool TextAtEnd(TextReader& reader);
+
+// Reads one line into `line`, keeping its first `capacity` characters and
+// skipping the rest; at the end of the file the line is empty.
+void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity);
+
+void CloseTextReader(TextReader& reader);
+
+// A text file open for writing, created anew (an existing file is replaced).
+// With `safeReplace` the lines go to a new file in the same directory that
+// replaces the old one only when it is complete and closed.
+struct TextWriter {
+  int descriptor = -1;
+  std::string name;        // as the program named it, for error reports
+  std::string nativePath;  // the file to end up with
+  std::string stagingPath; // the new file while a safe replacement is written
+  std::vector<char> buffer;
+  ~TextWriter();
+};
+
+void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeReplace = false);
+
+// Writes the text; WriteTextLine adds CR LF.
+void WriteTextPiece(TextWriter& writer, std::string_view text);
+void WriteTextLine(TextWriter& writer, std::string_view text);
+
+void CloseTextWriter(TextWriter& writer);
+
+void DeleteFile(std::string_view dosPath);

@@ -1,0 +1,42 @@
+#include "platform/system.h"
+
+#include <sys/time.h>
+
+#include <cerrno>
+#include <ctime>
+#include <random>
+
+#include "platform/console.h"
+
+namespace {
+
+std::mt19937 generator;
+
+}  // namespace
+
+void Pause(int milliseconds) {
+  PresentScreen();
+  if (milliseconds <= 0) return;
+  timespec rest{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    PresentScreen();  // a redraw asked for by a signal while sleeping
+  }
+}
+
+CalendarDate TodayDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
+}
+
+void SeedRandom() {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  generator.seed(static_cast<std::mt19937::result_type>(now.tv_sec * 1000000LL + now.tv_usec));
+}
+
+int RandomBelow(int n) {
+  if (n <= 0) return 0;
+  return std::uniform_int_distribution<int>(0, n - 1)(generator);
+}

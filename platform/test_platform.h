@@ -1,0 +1,38 @@
+// Hooks of the in-memory test platform, linked into unit tests in place of
+// the terminal: the screen is read back from the cells, pauses are
+// recorded instead of slept, the date is fixed and chance is scripted.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+// Blank screen (blanks in 07h), whole-screen text window, no pauses
+// recorded, the date 1995-03-05 (a Sunday), generator reseeded, no random
+// results queued, cursor shape 0607h, no mouse.
+void TestResetPlatform();
+
+// The pauses asked for since the reset, in milliseconds, in order.
+const std::vector<int>& TestPauses();
+
+void TestSetDate(CalendarDate date);
+
+// The next results of RandomBelow, taken in order before the generator.
+void TestQueueRandom(const std::vector<int>& results);
+
+// How many times RandomBelow was called since the reset, and with what n.
+const std::vector<int>& TestRandomBounds();
+
+// The last cursor shape set.
+std::uint16_t TestCursorShape();
+
+void TestSetMouseInstalled(bool installed, int buttons);
+
+// The last pointer position set, in pixels.
+int TestMousePixelX();
+int TestMousePixelY();
+
+// Row (1 to 25) of the screen as 80 characters, and one cell's attribute.
+std::string TestScreenRow(int row);
+std::uint8_t TestAttributeAt(int row, int column);

@@ -1,0 +1,23 @@
+// Length-limited code page 437 texts, as the programs' language run-time
+// gave them: positions count from 1, a search gives 0 when nothing is found.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr std::size_t maxTextLength = 255;
+constexpr std::size_t maxConfigValueLength = 80;
+
+// The text cut to its first `capacity` characters.
+std::string LimitText(std::string_view text, std::size_t capacity = maxTextLength);
+
+// Position (from 1) of the first occurrence of `needle` in `text`, or 0.
+int FindText(std::string_view text, std::string_view needle);
+
+// `count` characters of `text` from position `start` (from 1): a start
+// before 1 counts as 1, a start past the end or a count of 0 or less gives
+// an empty text, a count past the end stops at the end.
+std::string TakePiece(std::string_view text, int start, int count);
+
+// `count` copies of `character`.
+std::string RepeatChar(int count, char character);

@@ -1,0 +1,58 @@
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "analyser/start.h"
+#include "platform/runtime_error.h"
+
+namespace {
+
+std::string lastStopReport;
+
+}  // namespace
+
+ScopedWorkDirectory::ScopedWorkDirectory() {
+  previous = std::filesystem::current_path().string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-test-XXXXXX").string();
+  path = mkdtemp(pattern.data());
+  std::filesystem::current_path(path);
+}
+
+ScopedWorkDirectory::~ScopedWorkDirectory() {
+  std::filesystem::current_path(previous);
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_TRUE(file.good()) << "cannot read " << path;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file << bytes;
+}
+
+bool PathExistsForTest(const std::string& path) { return std::filesystem::exists(path); }
+
+int RunAnalyserWith(const std::string& argument) {
+  const char* argv[] = {"TOLVAN30", argument.c_str(), nullptr};
+  lastStopReport.clear();
+  try {
+    return RunAnalyser(2, argv);
+  } catch (const RuntimeStop& stop) {
+    lastStopReport = RuntimeErrorReport(stop);
+    return stop.number;
+  }
+}
+
+const std::string& LastStopReport() { return lastStopReport; }

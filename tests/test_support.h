@@ -1,0 +1,26 @@
+// Helpers shared by the unit tests.
+#pragma once
+#include <string>
+#include <vector>
+
+// A fresh directory made the current one for the life of the object, then
+// removed with everything in it and the old current directory restored.
+struct ScopedWorkDirectory {
+  ScopedWorkDirectory();
+  ~ScopedWorkDirectory();
+  std::string path;
+  std::string previous;
+};
+
+// Whole file as bytes; a missing file fails the test and gives "".
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+bool PathExistsForTest(const std::string& path);
+
+// Runs the analyser in-process on the test platform with the one argument,
+// after TestResetPlatform has been done by the caller; returns the exit
+// code, or the run-time error number when it stopped.
+int RunAnalyserWith(const std::string& argument);
+
+// The report of the last stop of RunAnalyserWith ("" when it ended normally).
+const std::string& LastStopReport();
