@@ -151,12 +151,9 @@ std::string ResolveDosPath(std::string_view dosPath) {
       ((dosPath[0] >= 'A' && dosPath[0] <= 'Z') || (dosPath[0] >= 'a' && dosPath[0] <= 'z'))) {
     dosPath.remove_prefix(2);
   }
-  std::string resolved;
-  std::string directory;  // prefix for looking up the next component
-  if (!dosPath.empty() && (dosPath[0] == '\\' || dosPath[0] == '/')) {
-    resolved = "/";
-    directory = "/";
-  }
+  bool fromRoot = !dosPath.empty() && (dosPath[0] == '\\' || dosPath[0] == '/');
+  std::string resolved(fromRoot ? "/" : "");
+  std::string directory(resolved);  // prefix for looking up the next component
   std::string component;
   bool searching = true;
   for (std::size_t i = 0; i <= dosPath.size(); ++i) {
@@ -257,6 +254,8 @@ TextWriter::~TextWriter() {
 }
 
 void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeReplace) {
+  if (writer.descriptor >= 0) close(writer.descriptor);  // left open by an earlier stop
+  writer.descriptor = -1;
   writer.name = std::string(dosPath);
   writer.nativePath = ResolveDosPath(dosPath);
   writer.stagingPath.clear();

@@ -1,0 +1,21 @@
+// The colour display file: title, sysop and date lines, legend, callers
+// table, statistics and footer; then the RIP display file.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+// Writes the colour display file from WORK.DAT, deletes WORK.DAT and has
+// the RIP display file written.
+void WriteBulletins();
+
+// Today's date, as "Sunday, March 5th, 1995".
+std::string TodayText();
+
+// The text centred in exactly `width` characters (the left side gets the
+// odd blank); a longer text is cut to its first `width`.
+std::string CentreText(std::string_view text, int width);
+
+// Copies the rest of the text file, line by line, unchanged.
+void CopyTextFile(TextReader& source, TextWriter& target);

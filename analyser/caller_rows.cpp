@@ -1,0 +1,80 @@
+#include "analyser/caller_rows.h"
+
+#include "analyser/start.h"
+#include "platform/text.h"
+
+CallerRow callerRow;
+TextWriter workFile;
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the from-text that starts at p + 4.
+int FromTextLength(std::string_view line, int p) {
+  int length = 0;
+  int locally = FindText(line, "on locally");
+  if (locally != 0) length = locally - p - 4;
+  if (FindText(line, " bps") != 0) {
+    int bps = FindText(line, "bps");
+    int at = SpeedPhraseBefore(line, bps);
+    // The place ends before the blank ahead of "at", whatever the speed's digits.
+    bool blankBeforeAt = at > 1 && line[static_cast<std::size_t>(at - 2)] == ' ';
+    length = blankBeforeAt ? at - p - 5 : bps - p - 13;
+  }
+  return length;
+}
+
+}  // namespace
+
+int SpeedPhraseBefore(std::string_view line, int bpsPosition) {
+  int i = bpsPosition - 2;  // index of the blank before "bps"
+  if (i < 0 || line[static_cast<std::size_t>(i)] != ' ') return 0;
+  int digitsEnd = i;
+  while (i > 0 && IsDigit(line[static_cast<std::size_t>(i - 1)])) --i;
+  if (i == digitsEnd || i < 3 || line.substr(static_cast<std::size_t>(i - 3), 3) != "at ") return 0;
+  return i - 2;
+}
+
+std::string LeftAlignText(std::string_view text, int width) {
+  std::string fitted(text);
+  if (static_cast<int>(fitted.size()) < width) fitted.append(static_cast<std::size_t>(width) - fitted.size(), ' ');
+  return LimitText(fitted, static_cast<std::size_t>(width));
+}
+
+std::string RightAlignText(std::string_view text, int width) {
+  std::string fitted(text);
+  if (static_cast<int>(fitted.size()) < width) fitted.insert(0, static_cast<std::size_t>(width) - fitted.size(), ' ');
+  return LimitText(fitted, static_cast<std::size_t>(width));
+}
+
+void ParseLogonLine() {
+  const std::string& line = run.currentLine;
+  callerRow.timeText = TakePiece(line, 1, 5);
+  std::string name = TakePiece(line, 7, FindText(line, "[") - 7);
+  int p = FindText(line, "] -");
+  std::string from = TakePiece(line, p + 4, FromTextLength(line, p));
+  if (from.empty() || from == " ") from = "<A Distant Planet>";
+  callerRow.nameText = LeftAlignText(name, 29);
+  callerRow.fromText = LeftAlignText(from, 24);
+}
+
+void WriteCallerRow() {
+  std::string markCell =
+      callerRow.newUserMark + callerRow.carrierMark + callerRow.sleeperMark + callerRow.exceededMark;
+  std::string row;
+  row.reserve(200);
+  row.append(columnSeparator).append(timeColor).append(callerRow.timeText);
+  row.append(columnSeparator).append(callerRow.nameColor).append(callerRow.nameText).append(cellEndColor);
+  row.append(columnSeparator).append(callerRow.nameColor).append(callerRow.fromText).append(cellEndColor);
+  row.append(columnSeparator).append(baudColor).append(callerRow.baudText);
+  row.append(columnSeparator).append(minutesColor).append(callerRow.minutesText);
+  row.append(columnSeparator).append(markCell).append(columnSeparator);
+  WriteTextLine(workFile, row);
+  CallerRow defaults;
+  callerRow.sleeperMark = defaults.sleeperMark;
+  callerRow.exceededMark = defaults.exceededMark;
+  callerRow.carrierMark = defaults.carrierMark;
+  callerRow.newUserMark = defaults.newUserMark;
+  callerRow.nameColor = defaults.nameColor;
+}

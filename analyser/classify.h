@@ -1,0 +1,39 @@
+// Classification of activity log lines into the day's counters and the
+// state of the caller row being built.
+#pragma once
+#include <cstdint>
+
+// The day's counters, in the order the statistics table prints them.
+struct DailyCounters {
+  std::int32_t baud300 = 0;
+  std::int32_t baud1200 = 0;
+  std::int32_t baud2400 = 0;
+  std::int32_t baud4800 = 0;
+  std::int32_t baud9600 = 0;
+  std::int32_t baud14400 = 0;
+  std::int32_t baud16800 = 0;
+  std::int32_t baud19200 = 0;
+  std::int32_t baud38400 = 0;
+  std::int32_t baud57600 = 0;
+  std::int32_t localLogons = 0;
+  std::int32_t totalCalls = 0;
+  std::int32_t carrierDrops = 0;
+  std::int32_t exceededTime = 0;
+  std::int32_t sleepers = 0;
+  std::int32_t newUsers = 0;
+  std::int32_t newsReads = 0;
+  std::int32_t bulletins = 0;
+  std::int32_t uploads = 0;
+  std::int32_t downloads = 0;
+  std::int32_t statsViews = 0;
+  std::int32_t fastLogons = 0;
+  std::int32_t doorsRun = 0;
+  std::int32_t birthdays = 0;
+  std::int32_t otherSpeeds = 0;  // logons at speeds without a column of their own
+};
+
+extern DailyCounters counters;
+
+// Searches run.currentLine for every phrase, counts what it finds, parses
+// logon lines and writes the caller row on "Time Logged:".
+void ClassifyLine();

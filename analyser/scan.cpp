@@ -1,0 +1,80 @@
+#include "analyser/scan.h"
+
+#include <string_view>
+
+#include "analyser/bulletin.h"
+#include "analyser/caller_rows.h"
+#include "analyser/classify.h"
+#include "analyser/start.h"
+#include "platform/cells.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "screen/primitives.h"
+#include "screen/windows.h"
+
+namespace {
+
+// The spinner characters of the five progress styles.
+constexpr std::string_view spinnerSets[] = {
+    "\xB3/\xC4\\\xB3/\xC4\\",
+    "\xB0\xB1\xB2\xDB",
+    "\xF0= ",
+    "\xDF\xDE\xDC\xDD",
+    "\xC9\xBB\xBC\xC8",
+};
+
+constexpr int echoWidth = 75;
+
+bool IsSkipped(std::string_view line) {
+  return line.find("READY FOR CALLS") != std::string_view::npos || line.find("EVENT") != std::string_view::npos;
+}
+
+void EchoLine(std::string_view line) {
+  WriteText(line.substr(0, echoWidth));
+  WriteLineEnd();
+}
+
+}  // namespace
+
+void ShowProgress(std::int16_t style) {
+  std::string_view set = spinnerSets[style >= 1 && style <= 5 ? style - 1 : 0];
+  if (run.progressStep > static_cast<int>(set.size())) run.progressStep = 1;
+  std::string_view spinner = set.substr(static_cast<std::size_t>(run.progressStep - 1), 1);
+  std::uint8_t yellow = MakeAttribute(14, 1);
+  std::uint8_t white = MakeAttribute(15, 1);
+  std::uint8_t green = MakeAttribute(10, 1);
+  WriteAt(7, 3, "Scanning..", yellow);
+  WriteAt(7, 13, "(", white);
+  WriteAt(7, 14, spinner, white);
+  WriteAt(7, 15, ")", white);
+  WriteAt(8, 3, "Creating..", green);
+  WriteAt(8, 13, "(", yellow);
+  WriteAt(8, 14, spinner, green);
+  WriteAt(8, 15, ")", yellow);
+}
+
+void ScanActivityLog() {
+  TextReader log;
+  OpenTextReader(log, run.settings.activityLogPath);
+  CreateTextWriter(workFile, workFileName);
+  ReadTextLine(log, run.currentLine, maxTextLength);
+  do {
+    ShowProgress(run.progressStyle);
+    if (!IsSkipped(run.currentLine)) {
+      ClassifyLine();
+      EchoLine(run.currentLine);
+      ++run.progressStep;
+    }
+    ReadTextLine(log, run.currentLine, maxTextLength);
+  } while (!TextAtEnd(log));
+  ClassifyLine();
+  WriteAt(7, 3, "Scanning Complete...", MakeAttribute(142, 1));
+  WriteAt(8, 3, "Creation Complete...", MakeAttribute(143, 1));
+  CloseTextReader(log);
+  CloseTextWriter(workFile);
+  WriteBulletins();
+  Pause(4000);
+  CursorOn();
+  for (int i = 0; i < 4; ++i) CloseWindow();
+}

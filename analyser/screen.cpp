@@ -1,0 +1,29 @@
+#include "analyser/screen.h"
+
+#include <string>
+
+#include "analyser/start.h"
+#include "platform/system.h"
+#include "screen/primitives.h"
+#include "screen/windows.h"
+
+void OpenAnalyserScreen() {
+  OpenWindow(1, 1, 25, 80, 0x3B, 0x3B, 2, 2, 0, 0);
+  WriteFrameTitle(2, 0x3F, "[ Tolvane " + run.versionText + " ]");
+  for (int row = 9; row <= 17; ++row) WriteInWindow(row, 1, run.fillLine);
+  OpenWindow(2, 2, 8, 78, 0x1F, 0x1F, 0, 0, 0, 0);
+  OpenWindow(11, 5, 4, 72, 0x5E, 0x5F, 2, 0x07, 2, 0);
+  WriteCentred(12, 6, 76, "Tolvane  " + run.versionText + bannerCredit, 0x5F);
+  WriteCentred(13, 6, 76, bannerSecondCredit, 0x5E);
+  OpenWindow(17, 2, 8, 78, 0x1F, 0x1A, 2, 0, 0, 0);
+  WriteFrameTitle(2, 0x1E, "[ Activity Log Window ]");
+}
+
+void OpenAlertBox() { OpenWindow(5, 5, 3, 70, 0x4F, 0x4F, 2, 0x0C, 2, 0); }
+
+void CloseAnalyserScreen(int count, int pause) {
+  for (int i = 0; i < count; ++i) {
+    CloseWindow();
+    if (pause != 0) Pause(pause);
+  }
+}

@@ -1,0 +1,101 @@
+#include "analyser/start.h"
+
+#include <algorithm>
+#include <string>
+
+#include "analyser/caller_rows.h"
+#include "analyser/classify.h"
+#include "analyser/scan.h"
+#include "analyser/screen.h"
+#include "platform/cells.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "screen/primitives.h"
+
+AnalyserRun run;
+
+namespace {
+
+bool ArgumentMissing(int argc, const char* const* argv) {
+  if (argc < 2) return true;
+  std::string_view argument = argv[1];
+  return argument.empty() || argument == " ";
+}
+
+// Every variable starts at zero, then takes the run's starting values.
+void SetStartingValues() {
+  run = AnalyserRun{};
+  counters = DailyCounters{};
+  callerRow = CallerRow{};
+  run.progressStyle = static_cast<std::int16_t>(std::max(RandomBelow(6), 1));
+  run.progressStep = 1;
+  run.versionText = productVersion;
+  run.fillLine = RepeatChar(78, '\xB0');
+}
+
+void ShowUsage() {
+  WriteCentred(5, 2, 78, ".CFG file name not passed on command line!", 0x4F);
+  WriteCentred(7, 2, 78, "USAGE: TOLVAN30 TOLVAN%WCNODEID%.CFG      ", 0x1F);
+  WriteCentred(8, 2, 78, "OR...: TOLVAN30 TOLVAN1.CFG etc...        ", 0x1F);
+  Pause(5000);
+  CloseAnalyserScreen(4, 0);
+  Pause(50);
+  CursorOn();
+}
+
+void ShowNotConfigured() {
+  OpenAlertBox();
+  WriteCentredInWindow(1, "TOLVANE not configured! Create .CFG File!");
+  Pause(4000);
+  CursorOn();
+  CloseAnalyserScreen(5, 200);
+}
+
+// A header number from 1 to the count (a count below 1 counts as 1); a
+// number of 10 or more uses no header.
+void DrawHeader() {
+  int count = std::max<int>(run.settings.headerCount, 1);
+  run.headerNumber = static_cast<std::int16_t>(1 + RandomBelow(count));
+  if (run.headerNumber <= 9) {
+    run.headerPath = LimitText(run.settings.headerDirectory + "TOLVAN" + IntToText(run.headerNumber) + ".HDR");
+  }
+}
+
+void ShowSettingsInUse() {
+  const AnalyserSettings& settings = run.settings;
+  WriteAt(9, 3, LimitText("Random Header: " + run.headerPath + " used"), 0x1D);
+  WriteAt(3, 2, LimitText(" RIP Output File.....: " + settings.ripOutputPath + " "), 0x1B);
+  WriteAt(2, 3, LimitText("Activity Log In Use.: " + settings.activityLogPath), 0x1A);
+  WriteAt(4, 3, LimitText("@Color Output File..: " + settings.colorOutputPath), 0x1E);
+  WriteAt(5, 3, LimitText("Excluding Names.....: " + settings.excludeNames[0]), 0x1C);
+  WriteAt(6, 25, settings.excludeNames[1], 0x1C);
+  WriteAt(7, 25, settings.excludeNames[2], 0x1C);
+  WriteAt(8, 25, settings.excludeNames[3], 0x1C);
+}
+
+}  // namespace
+
+std::string IntToText(std::int32_t value) { return std::to_string(value); }
+
+int RunAnalyser(int argc, const char* const* argv) {
+  ToolkitInit();
+  SeedRandom();
+  SetStartingValues();
+  ClearScreen();
+  CursorOff();
+  OpenAnalyserScreen();
+  if (ArgumentMissing(argc, argv)) {
+    ShowUsage();
+    return 0;
+  }
+  std::string argument = argv[1];
+  if (FileExists(argument)) run.settings = ReadSettings(argument);
+  if (!FileExists(argument)) {
+    ShowNotConfigured();
+    return 0;
+  }
+  DrawHeader();
+  ShowSettingsInUse();
+  ScanActivityLog();
+  return 0;
+}

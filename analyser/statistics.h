@@ -1,0 +1,6 @@
+// The statistics block of the colour display file.
+#pragma once
+#include "platform/files.h"
+
+// Writes the title line and the thirteen lines of the day's counters.
+void WriteStatisticsBlock(TextWriter& page);

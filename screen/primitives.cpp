@@ -1,0 +1,107 @@
+#include "screen/primitives.h"
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "screen/windows.h"
+
+ToolkitState toolkit;
+
+namespace {
+
+int CellIndex(int row, int column) { return (row - 1) * screenColumns + (column - 1); }
+bool OnScreen(int index) { return index >= 0 && index < screenCellCount; }
+
+}  // namespace
+
+std::uint8_t MakeAttribute(int foreground, int background) {
+  return static_cast<std::uint8_t>(((background & 0xFF) << 4) + (foreground & 0xFF));
+}
+
+void WriteAt(int row, int column, std::string_view text, int attribute) {
+  int index = CellIndex(row, column);
+  for (char character : text) {
+    if (OnScreen(index)) {
+      screenCells[index] = {static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(attribute)};
+    }
+    ++index;
+  }
+  NoteScreenChanged();
+}
+
+void WriteCentred(int row, int leftColumn, int rightColumn, std::string_view text, int attribute) {
+  auto halfSpan = static_cast<std::uint16_t>(rightColumn - leftColumn) / 2;
+  int start = leftColumn + halfSpan - static_cast<int>(text.size()) / 2;
+  WriteAt(row, start, text, attribute);
+}
+
+void WriteInWindow(int row, int column, std::string_view text) {
+  const WindowRecord& window = *toolkit.currentWindow;
+  WriteAt(window.top + row, window.left + column, text, window.textAttribute);
+}
+
+void WriteCentredInWindow(int row, std::string_view text) {
+  const WindowRecord& window = *toolkit.currentWindow;
+  WriteCentred(window.top + row, window.left, window.left + window.width, text, window.textAttribute);
+}
+
+void FillBlock(int row, int column, int height, int width, std::uint8_t character, int attribute) {
+  for (int line = 0; line < height; ++line) {
+    int index = CellIndex(row + line, column);
+    for (int i = index; i < index + width; ++i) {
+      if (OnScreen(i)) screenCells[i] = {character, static_cast<std::uint8_t>(attribute)};
+    }
+  }
+  NoteScreenChanged();
+}
+
+void PaintBlock(int row, int column, int height, int width, int attribute) {
+  for (int line = 0; line < height; ++line) {
+    int index = CellIndex(row + line, column);
+    for (int i = index; i < index + width; ++i) {
+      if (OnScreen(i)) screenCells[i].attribute = static_cast<std::uint8_t>(attribute);
+    }
+  }
+  NoteScreenChanged();
+}
+
+void SaveBlock(int row, int column, int height, int width, ScreenCell* buffer) {
+  for (int line = 0; line < height; ++line) {
+    int index = CellIndex(row + line, column);
+    for (int i = index; i < index + width; ++i, ++buffer) {
+      if (OnScreen(i)) *buffer = screenCells[i];
+    }
+  }
+}
+
+void RestoreBlock(int row, int column, int height, int width, const ScreenCell* buffer) {
+  for (int line = 0; line < height; ++line) {
+    int index = CellIndex(row + line, column);
+    for (int i = index; i < index + width; ++i, ++buffer) {
+      if (OnScreen(i)) screenCells[i] = *buffer;
+    }
+  }
+  NoteScreenChanged();
+}
+
+void CursorOn() { SetCursorShape(MonochromeDisplay() ? 0x0B0C : 0x0607); }
+void CursorOff() { SetCursorShape(0x2000); }
+void CursorInsert() { SetCursorShape(MonochromeDisplay() ? 0x090C : 0x0407); }
+
+bool FileExists(std::string_view name) { return FindFirstFile(name); }
+
+std::int16_t DetectMouse() {
+  if (!MouseDriverInstalled()) return 0;
+  int buttons = ResetMouseDriver();
+  if (buttons == 0) return 0;
+  SetMousePixelPosition(0, 0);
+  return static_cast<std::int16_t>(buttons);
+}
+
+void ToolkitInit() {
+  CreateBaseWindow();
+  toolkit.explodeDelay = 500;
+  toolkit.mousePresent = static_cast<std::uint8_t>(DetectMouse() & 0xFF);
+  toolkit.mouseColumnThreshold = 8;
+  toolkit.mouseClickPause = 300;
+  toolkit.upperCaseInput = false;
+}

@@ -1,0 +1,58 @@
+// Screen primitives: attributes, writes at absolute and window-relative
+// positions, rectangles of cells, cursor shapes, the file-exists test, the
+// mouse test and the toolkit's start. Every write goes straight into the
+// cells: the cursor, the current text attribute and the text window are
+// left alone, and cells outside the screen are skipped.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "platform/cells.h"
+
+struct WindowRecord;
+
+// The toolkit's process-wide state, set by ToolkitInit.
+struct ToolkitState {
+  WindowRecord* currentWindow = nullptr;  // top of the window stack
+  int explodeDelay = 0;                   // pause between explode steps
+  std::uint8_t mousePresent = 0;          // non-zero: a mouse can be used
+  int mouseColumnThreshold = 0;           // columns from the centre that count as a move
+  int mouseClickPause = 0;                // milliseconds after a click
+  bool upperCaseInput = false;            // typed letters become capitals
+  bool insertMode = false;                // typing inserts instead of overwriting
+};
+
+extern ToolkitState toolkit;
+
+// background * 16 + foreground, in 8 bits (a foreground above 15 carries).
+std::uint8_t MakeAttribute(int foreground, int background);
+
+// Writes the text from (row, column) on, cell index after cell index.
+void WriteAt(int row, int column, std::string_view text, int attribute);
+
+// Writes the text centred between the two columns.
+void WriteCentred(int row, int leftColumn, int rightColumn, std::string_view text, int attribute);
+
+// WriteAt and WriteCentred relative to the current window, in its attribute.
+void WriteInWindow(int row, int column, std::string_view text);
+void WriteCentredInWindow(int row, std::string_view text);
+
+void FillBlock(int row, int column, int height, int width, std::uint8_t character, int attribute);
+void PaintBlock(int row, int column, int height, int width, int attribute);
+
+// Copies height * width cells, row after row, to and from the buffer.
+void SaveBlock(int row, int column, int height, int width, ScreenCell* buffer);
+void RestoreBlock(int row, int column, int height, int width, const ScreenCell* buffer);
+
+void CursorOn();
+void CursorOff();
+void CursorInsert();
+
+// True when an ordinary file of that name (wildcards allowed) is found.
+bool FileExists(std::string_view name);
+
+// The mouse's button count, 0 when there is no mouse.
+std::int16_t DetectMouse();
+
+// Prepares the toolkit's state; runs once at program start.
+void ToolkitInit();

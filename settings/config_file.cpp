@@ -1,0 +1,133 @@
+#include "settings/config_file.h"
+
+#include <cstdint>
+
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "platform/text.h"
+#include "screen/primitives.h"
+
+namespace {
+
+constexpr std::size_t maxNumberLength = 32;
+
+std::string ReadLine(TextReader& reader, std::size_t capacity) {
+  std::string line;
+  ReadTextLine(reader, line, capacity);
+  return line;
+}
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+// The number of a run such as "12", "-7", "+3" or "$1F"; false when the
+// run is no number or does not fit in 32 bits.
+bool ParseNumberRun(std::string_view run, std::int32_t& number) {
+  bool negative = false;
+  if (!run.empty() && (run[0] == '+' || run[0] == '-')) {
+    negative = run[0] == '-';
+    run.remove_prefix(1);
+  }
+  int base = 10;
+  if (!run.empty() && run[0] == '$') {
+    base = 16;
+    run.remove_prefix(1);
+  }
+  if (run.empty() || run.size() > maxNumberLength) return false;
+  std::int64_t value = 0;
+  std::int64_t limit = base == 16 ? 0xFFFFFFFFLL : 0x80000000LL;
+  for (char c : run) {
+    int digit = DigitValue(c);
+    if (digit >= base) return false;
+    value = value * base + digit;
+    if (value > limit) return false;
+  }
+  if (base == 10 && !negative && value == limit) return false;
+  auto bits = static_cast<std::uint32_t>(value);
+  number = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+  return true;
+}
+
+// Line 4: the first run of characters above blank within the line, or 0.
+std::int16_t ReadHeaderCount(TextReader& reader, std::string_view path) {
+  std::string line = ReadLine(reader, maxTextLength);
+  std::size_t start = 0;
+  while (start < line.size() && static_cast<unsigned char>(line[start]) <= ' ') ++start;
+  std::size_t end = start;
+  while (end < line.size() && static_cast<unsigned char>(line[end]) > ' ') ++end;
+  if (start == end) return 0;
+  std::int32_t number = 0;
+  if (!ParseNumberRun(std::string_view(line).substr(start, end - start), number)) {
+    RuntimeError(invalidNumericFormat, "read of a number from " + std::string(path));
+  }
+  return static_cast<std::int16_t>(number);
+}
+
+std::string TrimTrailingBlanks(std::string value) {
+  while (!value.empty() && value.back() == ' ') value.pop_back();
+  return value;
+}
+
+// Line 4 saved as "1" when empty; line 5 ending in a backslash.
+std::string NormaliseValue(int line, const std::string& value) {
+  std::string normal = TrimTrailingBlanks(value);
+  if (line == 4 && normal.empty()) normal.push_back('1');
+  bool needsBackslash = normal.empty() || normal.back() != '\\';
+  if (line == 5 && needsBackslash && normal.size() < maxConfigValueLength) normal += '\\';
+  return normal;
+}
+
+bool KeepsCase(int line) { return line == 4 || line == 6 || line == 7; }
+
+}  // namespace
+
+std::string UpperCaseText(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return upper;
+}
+
+AnalyserSettings ReadSettings(std::string_view path) {
+  TextReader reader;
+  OpenTextReader(reader, path);
+  AnalyserSettings settings;
+  settings.activityLogPath = UpperCaseText(ReadLine(reader, maxTextLength));
+  settings.colorOutputPath = UpperCaseText(ReadLine(reader, maxTextLength));
+  settings.ripOutputPath = UpperCaseText(ReadLine(reader, maxTextLength));
+  settings.headerCount = ReadHeaderCount(reader, path);
+  settings.headerDirectory = UpperCaseText(ReadLine(reader, maxTextLength));
+  settings.bbsName = ReadLine(reader, maxTextLength);
+  settings.sysopName = ReadLine(reader, maxTextLength);
+  std::string showLocalsLine = ReadLine(reader, 1);
+  settings.showLocals = showLocalsLine.empty() ? 0 : UpperCaseText(showLocalsLine)[0];
+  for (std::string& name : settings.excludeNames) name = UpperCaseText(ReadLine(reader, maxTextLength));
+  CloseTextReader(reader);
+  return settings;
+}
+
+void LoadConfigFile(std::string_view path, ConfigValues& values) {
+  if (!FileExists(path)) return;
+  TextReader reader;
+  OpenTextReader(reader, path);
+  for (int line = 1; line <= 12; ++line) {
+    std::string value = ReadLine(reader, maxConfigValueLength);
+    values[line - 1] = KeepsCase(line) ? value : UpperCaseText(value);
+  }
+  CloseTextReader(reader);
+}
+
+void SaveConfigFile(std::string_view path, ConfigValues& values) {
+  TextWriter writer;
+  CreateTextWriter(writer, path, true);
+  for (int line = 1; line <= 12; ++line) {
+    values[line - 1] = NormaliseValue(line, values[line - 1]);
+    WriteTextLine(writer, values[line - 1]);
+  }
+  CloseTextWriter(writer);
+}
