@@ -1,0 +1,82 @@
+// The two display files of whole analyser runs, compared byte for byte with
+// expected pages written by hand for each fixture under tests/fixtures/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/test_platform.h"
+#include "tests/test_support.h"
+
+namespace {
+
+struct OutputCase {
+  const char* name;               // directory under tests/fixtures
+  CalendarDate date;
+  std::vector<int> draws;         // progress style, header, RIP variant (0s redrawn)
+  std::vector<int> bounds;        // the n of each RandomBelow call
+  const char* logName;            // as named on configuration line 1
+  const char* headerAs;           // where header.hdr goes, or nullptr
+  const char* colourName;         // configuration line 2, upper-cased
+  const char* ripName;            // configuration line 3, upper-cased
+  const char* repeatedLine = "";  // put before the log this many times
+  int repeatCount = 0;
+};
+
+// calls:  title box, marks and colours, excluded caller, local logon hidden
+//         from the totals, 300 and 57600 bps and an unlisted speed, a row
+//         before any logon, an "EVENT" line skipped; header 10 means none.
+// header: header file with an over-long line and a Ctrl-Z, 115200 bps, an
+//         event after the minutes, rows sharing one logon, long cells cut,
+//         excluded town, exclude names matched by case.
+// empty:  empty log, blank header count, all-zero statistics.
+// busy:   counters past 32767, BBS and sysop texts longer than their fields,
+//         a minutes text without "with".
+const OutputCase cases[] = {
+    {"calls", {1996, 2, 22, 4}, {0, 9, 0, 1}, {6, 12, 4, 4}, "activity.log", "TOLVAN10.HDR",
+     "TODAY.BBS", "TODAY.RIP"},
+    {"header", {1994, 12, 31, 6}, {2, 1, 2}, {6, 3, 4}, "node2.log", "HDR/TOLVAN2.HDR",
+     "TODAY2.BBS", "TODAY2.RIP"},
+    {"empty", {2000, 1, 11, 2}, {5, 0, 3}, {6, 1, 4}, "EMPTY.LOG", nullptr, "TODAY3.BBS",
+     "TODAY3.RIP"},
+    {"busy", {2001, 9, 23, 0}, {0, 0, 0, 0, 2}, {6, 1, 4, 4, 4}, "owl.log", nullptr,
+     "TODAY4.BBS", "TODAY4.RIP", "23:59 NIGHT OWL [1] - DUSKWATER at 2400 bps\r\n", 32770},
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+
+class OutputFiles : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputFiles, MatchExpectedPages) {
+  const OutputCase& c = GetParam();
+  const std::string fixture = std::string(TOLVANE_SOURCE_DIR) + "/tests/fixtures/" + c.name + "/";
+  ScopedWorkDirectory work;
+  WriteWholeFile("TOLVAN.CFG", ReadWholeFile(fixture + "config.cfg"));
+  std::string log;
+  for (int i = 0; i < c.repeatCount; ++i) log += c.repeatedLine;
+  WriteWholeFile(c.logName, log + ReadWholeFile(fixture + "activity.log"));
+  if (c.headerAs != nullptr) {
+    std::filesystem::path header(c.headerAs);
+    if (header.has_parent_path()) std::filesystem::create_directories(header.parent_path());
+    WriteWholeFile(c.headerAs, ReadWholeFile(fixture + "header.hdr"));
+  }
+
+  TestResetPlatform();
+  TestSetDate(c.date);
+  TestQueueRandom(c.draws);
+  ASSERT_EQ(RunAnalyserWith("TOLVAN.CFG"), 0) << LastStopReport();
+
+  EXPECT_EQ(TestRandomBounds(), c.bounds);
+  EXPECT_EQ(ReadWholeFile(c.colourName), ReadWholeFile(fixture + "expected.bbs"));
+  EXPECT_EQ(ReadWholeFile(c.ripName), ReadWholeFile(fixture + "expected.rip"));
+  EXPECT_FALSE(PathExistsForTest("WORK.DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, OutputFiles, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<OutputCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
