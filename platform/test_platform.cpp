@@ -1,6 +1,7 @@
 #include "platform/test_platform.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <random>
 
@@ -9,8 +10,11 @@
 
 namespace {
 
+using ScreenImage = std::array<ScreenCell, screenCellCount>;
+
 struct TestPlatform {
   std::vector<int> pauses;
+  std::vector<ScreenImage> screensAtPauses;
   CalendarDate date{1995, 3, 5, 0};
   std::mt19937 generator{12345};
   std::deque<int> queuedRandom;
@@ -50,16 +54,30 @@ void TestSetMouseInstalled(bool installed, int buttons) {
 int TestMousePixelX() { return test.mouseX; }
 int TestMousePixelY() { return test.mouseY; }
 
-std::string TestScreenRow(int row) {
+namespace {
+
+std::string RowText(const ScreenCell* cells, int row) {
   std::string text;
   for (int column = 1; column <= screenColumns; ++column) {
-    text += static_cast<char>(screenCells[(row - 1) * screenColumns + column - 1].character);
+    text += static_cast<char>(cells[(row - 1) * screenColumns + column - 1].character);
   }
   return text;
 }
 
+}  // namespace
+
+std::string TestScreenRow(int row) { return RowText(screenCells, row); }
+
 std::uint8_t TestAttributeAt(int row, int column) {
   return screenCells[(row - 1) * screenColumns + column - 1].attribute;
+}
+
+std::string TestScreenRowAtPause(std::size_t pause, int row) {
+  return RowText(test.screensAtPauses.at(pause).data(), row);
+}
+
+std::uint8_t TestAttributeAtPause(std::size_t pause, int row, int column) {
+  return test.screensAtPauses.at(pause)[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)].attribute;
 }
 
 // The platform operations, in memory.
@@ -78,7 +96,12 @@ void SetMousePixelPosition(int x, int y) {
   test.mouseY = y;
 }
 
-void Pause(int milliseconds) { test.pauses.push_back(milliseconds); }
+void Pause(int milliseconds) {
+  test.pauses.push_back(milliseconds);
+  ScreenImage image;
+  std::copy(std::begin(screenCells), std::end(screenCells), image.begin());
+  test.screensAtPauses.push_back(image);
+}
 CalendarDate TodayDate() { return test.date; }
 void SeedRandom() {}
 

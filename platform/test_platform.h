@@ -2,6 +2,7 @@
 // the terminal: the screen is read back from the cells, pauses are
 // recorded instead of slept, the date is fixed and chance is scripted.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,3 +37,7 @@ int TestMousePixelY();
 // Row (1 to 25) of the screen as 80 characters, and one cell's attribute.
 std::string TestScreenRow(int row);
 std::uint8_t TestAttributeAt(int row, int column);
+
+// The same, as the screen stood when pause number `pause` (from 0) began.
+std::string TestScreenRowAtPause(std::size_t pause, int row);
+std::uint8_t TestAttributeAtPause(std::size_t pause, int row, int column);

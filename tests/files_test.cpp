@@ -1,0 +1,199 @@
+// DOS paths, the DOS text-file rules and the error numbers of file faults.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::vector<std::string> ReadAllLines(const std::string& bytes, std::size_t capacity = 255) {
+  WriteWholeFile("input.txt", bytes);
+  TextReader reader;
+  OpenTextReader(reader, "input.txt");
+  std::vector<std::string> lines;
+  std::string line;
+  while (!TextAtEnd(reader)) {
+    ReadTextLine(reader, line, capacity);
+    lines.push_back(line);
+  }
+  CloseTextReader(reader);
+  return lines;
+}
+
+// The error number of a stop, or 0 when the operation went through.
+template <typename Operation>
+int StopNumber(Operation operation) {
+  try {
+    operation();
+  } catch (const RuntimeStop& stop) {
+    return stop.number;
+  }
+  return 0;
+}
+
+TEST(DosPaths, ComponentsMatchWithoutRegardToCase) {
+  ScopedWorkDirectory work;
+  std::filesystem::create_directories("bbs/logs");
+  WriteWholeFile("bbs/logs/activity.log", "x");
+  std::filesystem::create_directories("Mixed");
+  std::filesystem::create_directories("mixed");
+  struct Case {
+    const char* dos;
+    const char* native;
+  } cases[] = {
+      {"C:BBS\\LOGS\\ACTIVITY.LOG", "bbs/logs/activity.log"},
+      {"bbs/LOGS\\Activity.Log", "bbs/logs/activity.log"},
+      {"MIXED\\NEW.TXT", "Mixed/NEW.TXT"},  // first case variant in byte order
+      {"mixed", "mixed"},                    // an exact match wins
+      {"BBS\\MISSING\\NEW.LOG", "bbs/MISSING/NEW.LOG"},
+      {"d:WORK.DAT", "WORK.DAT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolveDosPath(c.dos), c.native) << c.dos;
+  EXPECT_EQ(ResolveDosPath("C:\\ETC\\PASSWD"), "/etc/passwd");  // from the root
+}
+
+TEST(DosTextFiles, LinesEndAtCrAndTheFileAtCtrlZ) {
+  ScopedWorkDirectory work;
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"ONE\r\nTWO\r\n", {"ONE", "TWO"}},
+      {"ONE\r\nTWO", {"ONE", "TWO"}},
+      {"ONE\rTWO\r", {"ONE", "TWO"}},
+      {"ONE\nTWO\r\n", {"ONE\nTWO"}},
+      {"ONE\r\n\nTWO\r\n", {"ONE", "\nTWO"}},
+      {"ONE\r\nTW\x1AO\r\nTHREE\r\n", {"ONE", "TW"}},
+      {"\x1A" "ONE\r\n", {}},
+      {std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
+      {"ONE\r\n\r\n", {"ONE", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadAllLines(c.bytes), c.lines) << c.bytes;
+  EXPECT_EQ(ReadAllLines(std::string(300, 'x') + "\r\nNEXT\r\n"),
+            (std::vector<std::string>{std::string(255, 'x'), "NEXT"}));
+  EXPECT_EQ(ReadAllLines("ABCDEFGH\r\nIJ\r\n", 3), (std::vector<std::string>{"ABC", "IJ"}));
+}
+
+TEST(DosTextFiles, LinesLongerThanTheBufferAreReadWhole) {
+  ScopedWorkDirectory work;
+  std::string big(200000, 'y');
+  std::vector<std::string> lines = ReadAllLines(big + "\r\nEND\r\n", big.size());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], big);
+  EXPECT_EQ(lines[1], "END");
+}
+
+TEST(DosTextFiles, WrittenLinesEndInCrLf) {
+  ScopedWorkDirectory work;
+  TextWriter writer;
+  CreateTextWriter(writer, "OUT.TXT");
+  WriteTextPiece(writer, "A");
+  WriteTextLine(writer, "B");
+  WriteTextLine(writer, "");
+  CloseTextWriter(writer);
+  EXPECT_EQ(ReadWholeFile("OUT.TXT"), "AB\r\n\r\n");
+}
+
+TEST(FileFaults, EachStopsWithItsDosErrorNumber) {
+  ScopedWorkDirectory work;
+  std::filesystem::create_directories("DIR");
+  WriteWholeFile("FILE", "x");
+  auto openFor = [](const char* path) {
+    return [path] {
+      TextReader reader;
+      OpenTextReader(reader, path);
+    };
+  };
+  auto createAt = [](const char* path) {
+    return [path] {
+      TextWriter writer;
+      CreateTextWriter(writer, path);
+      WriteTextLine(writer, "x");
+      CloseTextWriter(writer);
+    };
+  };
+  struct Case {
+    const char* what;
+    int number;
+    std::function<void()> operation;
+  } cases[] = {
+      {"open a missing file", 2, openFor("MISSING.LOG")},
+      {"open in a missing directory", 3, openFor("NODIR\\X.LOG")},
+      {"open below a file", 3, openFor("FILE\\X.LOG")},
+      {"open a directory", 5, openFor("DIR")},
+      {"create in a missing directory", 3, createAt("NODIR\\OUT.BBS")},
+      {"create over a directory", 5, createAt("DIR")},
+      {"write to a full disk", 101, createAt("/dev/full")},
+      {"delete a missing file", 2, [] { DeleteFile("MISSING.DAT"); }},
+      {"open and read a file", 0, openFor("file")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StopNumber(c.operation), c.number) << c.what;
+}
+
+TEST(FileFaults, TheReportNamesTheOperationAndTheFile) {
+  ScopedWorkDirectory work;
+  try {
+    TextReader reader;
+    OpenTextReader(reader, "C:\\BBS\\ACTIVITY.LOG");
+    FAIL();
+  } catch (const RuntimeStop& stop) {
+    EXPECT_EQ(RuntimeErrorReport(stop), "Runtime error 3 at open of C:\\BBS\\ACTIVITY.LOG.");
+  }
+}
+
+TEST(FileExistsSearch, FindsOrdinaryFilesOnly) {
+  ScopedWorkDirectory work;
+  std::filesystem::create_directories("HEADERS");
+  WriteWholeFile("HEADERS/tolvan1.hdr", "x");
+  WriteWholeFile("HEADERS/.hidden", "x");
+  WriteWholeFile("readonly.cfg", "x");
+  chmod("readonly.cfg", 0444);
+  struct Case {
+    const char* name;
+    bool found;
+  } cases[] = {
+      {"HEADERS\\TOLVAN1.HDR", true}, {"c:headers/tolvan1.hdr", true}, {"HEADERS\\TOLVAN?.HDR", true},
+      {"HEADERS\\*.HDR", true},       {"HEADERS\\*.TXT", false},       {"HEADERS", false},
+      {"HEADERS\\.hidden", false},    {"READONLY.CFG", true},          {"NODIR\\TOLVAN1.HDR", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindFirstFile(c.name), c.found) << c.name;
+}
+
+TEST(SafeReplacement, KeepsThePermissionBitsAndLeavesNoStagingFile) {
+  ScopedWorkDirectory work;
+  WriteWholeFile("TOLVAN1.CFG", "old\r\n");
+  chmod("TOLVAN1.CFG", 0640);
+  TextWriter writer;
+  CreateTextWriter(writer, "tolvan1.cfg", true);
+  WriteTextLine(writer, "new");
+  EXPECT_EQ(ReadWholeFile("TOLVAN1.CFG"), "old\r\n");  // untouched until complete
+  CloseTextWriter(writer);
+  EXPECT_EQ(ReadWholeFile("TOLVAN1.CFG"), "new\r\n");
+  struct stat info;
+  ASSERT_EQ(stat("TOLVAN1.CFG", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(SafeReplacement, AnAbandonedWriteLeavesTheOldFile) {
+  ScopedWorkDirectory work;
+  WriteWholeFile("TOLVAN1.CFG", "old\r\n");
+  {
+    TextWriter writer;
+    CreateTextWriter(writer, "TOLVAN1.CFG", true);
+    WriteTextLine(writer, "half");
+  }
+  EXPECT_EQ(ReadWholeFile("TOLVAN1.CFG"), "old\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace

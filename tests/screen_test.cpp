@@ -1,0 +1,267 @@
+// The screen toolkit on the in-memory screen: positioned writes, blocks,
+// windows with frames, shadows and saved areas, and the text-output driver.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/cells.h"
+#include "platform/test_platform.h"
+#include "screen/primitives.h"
+#include "screen/windows.h"
+
+namespace {
+
+std::vector<ScreenCell> ScreenCopy() { return {std::begin(screenCells), std::end(screenCells)}; }
+
+bool SameScreen(const std::vector<ScreenCell>& saved) {
+  return std::memcmp(saved.data(), screenCells, sizeof(screenCells)) == 0;
+}
+
+// A screen full of varied cells, so that a restore cannot pass by chance.
+void FillWithPattern() {
+  for (int i = 0; i < screenCellCount; ++i) {
+    screenCells[i] = {static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i % 251)};
+  }
+}
+
+class Screen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestResetPlatform();
+    ToolkitInit();
+  }
+};
+
+TEST_F(Screen, WriteAtRunsOnByCellIndex) {
+  WriteAt(1, 79, "ABCD", 0x1F);
+  EXPECT_EQ(TestScreenRow(1).substr(78), "AB");
+  EXPECT_EQ(TestScreenRow(2).substr(0, 2), "CD");
+  EXPECT_EQ(TestAttributeAt(2, 2), 0x1F);
+  WriteAt(25, 79, "WXYZ", 0x1F);
+  EXPECT_EQ(TestScreenRow(25).substr(78), "WX");
+  WriteAt(1, -1, "12345", 0x4F);  // a column below 1 falls on the row above, off screen
+  EXPECT_EQ(TestScreenRow(1).substr(0, 3), "345");
+  std::vector<ScreenCell> before = ScreenCopy();
+  WriteAt(3, 3, "", 0x4F);
+  WriteAt(26, 1, "gone", 0x4F);
+  EXPECT_TRUE(SameScreen(before));
+  WriteAt(4, 1, "\x07\x0D", 0x07);  // stored as glyphs, never interpreted
+  EXPECT_EQ(TestScreenRow(4).substr(0, 2), "\x07\x0D");
+  EXPECT_EQ(CursorColumn(), 1);
+  EXPECT_EQ(CursorRow(), 1);
+}
+
+TEST_F(Screen, WriteCentredHalvesTheSpan) {
+  WriteCentred(1, 1, 80, "ABCD", 0x07);
+  WriteCentred(2, 1, 80, "ABC", 0x07);
+  WriteCentred(3, 1, 81, "ABC", 0x07);
+  EXPECT_EQ(TestScreenRow(1).find("ABCD"), 37u);
+  EXPECT_EQ(TestScreenRow(2).find("ABC"), 38u);
+  EXPECT_EQ(TestScreenRow(3).find("ABC"), 39u);
+}
+
+TEST_F(Screen, WindowRelativeWritesUseTheCurrentWindow) {
+  OpenWindow(10, 10, 5, 60, 0x4F, 0x4E, 2, 0, 0, 0);
+  WriteCentredInWindow(1, "ABC");
+  WriteInWindow(2, 1, "XY");
+  EXPECT_EQ(TestScreenRow(11).find("ABC"), 38u);
+  EXPECT_EQ(TestAttributeAt(11, 39), 0x4F);
+  EXPECT_EQ(TestScreenRow(12).substr(10, 2), "XY");
+}
+
+TEST_F(Screen, MakeAttributeWrapsInEightBits) {
+  struct Case {
+    int foreground, background, attribute;
+  } cases[] = {{15, 1, 0x1F}, {11, 3, 0x3B}, {0, 8, 0x80}, {16, 0, 0x10}, {142, 1, 0x9E}, {7, 0, 0x07}};
+  for (const Case& c : cases) EXPECT_EQ(MakeAttribute(c.foreground, c.background), c.attribute);
+}
+
+TEST_F(Screen, BlocksChangeExactlyTheirCells) {
+  WriteAt(2, 1, "abcdef", 0x07);
+  FillBlock(2, 2, 1, 3, '#', 0x4F);
+  EXPECT_EQ(TestScreenRow(2).substr(0, 6), "a###ef");
+  EXPECT_EQ(TestAttributeAt(2, 5), 0x07);
+  PaintBlock(2, 1, 1, 2, 0x1E);
+  EXPECT_EQ(TestScreenRow(2).substr(0, 2), "a#");
+  EXPECT_EQ(TestAttributeAt(2, 1), 0x1E);
+  EXPECT_EQ(TestAttributeAt(2, 3), 0x4F);
+}
+
+TEST_F(Screen, SaveAndRestoreGiveBackTheExactCells) {
+  FillWithPattern();
+  std::vector<ScreenCell> before = ScreenCopy();
+  std::vector<ScreenCell> buffer(26 * 84);
+  SaveBlock(1, -1, 26, 84, buffer.data());
+  FillBlock(1, 1, 25, 80, ' ', 0x00);
+  RestoreBlock(1, -1, 26, 84, buffer.data());
+  EXPECT_TRUE(SameScreen(before));
+}
+
+TEST_F(Screen, BannerBoxFrameInteriorShadowAndTextWindow) {
+  FillWithPattern();
+  std::vector<ScreenCell> before = ScreenCopy();
+  OpenWindow(11, 5, 4, 72, 0x5E, 0x5F, 2, 0x07, 2, 0);
+  struct FrameRow {
+    int row;
+    char first, fill, last;
+  } frameRows[] = {{11, '\xC9', '\xCD', '\xBB'}, {12, '\xBA', ' ', '\xBA'}, {14, '\xC8', '\xCD', '\xBC'}};
+  for (const FrameRow& f : frameRows) {
+    std::string line = TestScreenRow(f.row);
+    EXPECT_EQ(line[4], f.first);
+    EXPECT_EQ(line.substr(5, 70), std::string(70, f.fill));
+    EXPECT_EQ(line[75], f.last);
+  }
+  EXPECT_EQ(TestAttributeAt(11, 5), 0x5F);
+  EXPECT_EQ(TestAttributeAt(13, 6), 0x5E);
+  for (int row = 12; row <= 15; ++row) {
+    for (int column : {77, 78}) {
+      EXPECT_EQ(TestAttributeAt(row, column), 0x07);
+      EXPECT_EQ(screenCells[(row - 1) * 80 + column - 1].character, before[(row - 1) * 80 + column - 1].character);
+    }
+  }
+  EXPECT_EQ(TestAttributeAt(15, 7), 0x07);
+  EXPECT_NE(TestAttributeAt(15, 6), 0x07);
+  EXPECT_NE(TestAttributeAt(11, 77), 0x07);
+  TextWindow area = CurrentTextWindow();
+  EXPECT_EQ(area.left, 6);
+  EXPECT_EQ(area.top, 12);
+  EXPECT_EQ(area.right, 75);
+  EXPECT_EQ(area.bottom, 13);
+  EXPECT_EQ(CurrentTextAttribute(), 0x5E);
+  EXPECT_EQ(CursorCellIndex(), 11 * 80 + 5);
+  CloseWindow();
+  EXPECT_TRUE(SameScreen(before));
+}
+
+TEST_F(Screen, ClosingGoesBackToTheWindowBelowAndItsCursor) {
+  FillWithPattern();
+  std::vector<ScreenCell> before = ScreenCopy();
+  OpenWindow(1, 1, 25, 80, 0x1F, 0x1B, 2, 0, 0, 0);
+  WriteText("abc");
+  OpenWindow(5, 5, 10, 30, 0x4F, 0x4E, 1, 0x04, 2, 0);
+  OpenWindow(8, 40, 6, 20, 0x2F, 0x2E, 5, 0x00, 9, 0);
+  CloseWindow();
+  CloseWindow();
+  TextWindow area = CurrentTextWindow();  // the whole box, frame included
+  EXPECT_EQ(area.left, 1);
+  EXPECT_EQ(area.top, 1);
+  EXPECT_EQ(area.right, 80);
+  EXPECT_EQ(area.bottom, 25);
+  EXPECT_EQ(CurrentTextAttribute(), 0x1F);
+  EXPECT_EQ(CursorColumn(), 4);
+  EXPECT_EQ(CursorRow(), 1);
+  CloseWindow();
+  CloseWindow();  // only the base window is left: nothing happens
+  EXPECT_TRUE(SameScreen(before));
+  EXPECT_EQ(CurrentTextAttribute(), 0x07);
+}
+
+TEST_F(Screen, StyleZeroBlanksTheWholeBox) {
+  FillWithPattern();
+  OpenWindow(2, 2, 8, 78, 0x1F, 0x4E, 0, 0, 0, 0);
+  for (int row = 2; row <= 9; ++row) EXPECT_EQ(TestScreenRow(row).substr(1, 78), std::string(78, ' '));
+  EXPECT_EQ(TestAttributeAt(2, 2), 0x1F);
+  EXPECT_EQ(CursorCellIndex(), 1 * 80 + 1);
+}
+
+TEST_F(Screen, BorderStylesAndShadowKinds) {
+  struct Case {
+    int style, shadowType;
+    const char* topLine;    // columns 10-13 of row 5
+    const char* shadowRow;  // columns 8-15 of row 9, under a window at columns 10-13
+  } cases[] = {
+      {1, 1, "\xDA\xC4\xC4\xBF", "ab......"},  // left shadow, characters kept
+      {9, 4, "\xC2\xC4\xC4\xC2", "ab..\xDB\xDB\xDB\xDB"},
+      {13, 5, "\xC3\xC4\xC4\xB4", "\xB0\xB0\xB0\xB0...."},
+      {16, 8, "\xC7\xC4\xC4\xB6", "ab..\xB1\xB1\xB1\xB1"},
+      {6, 10, "\xB0\xB0\xB0\xB0", "ab..\xB2\xB2\xB2\xB2"},
+      {2, 11, "\xC9\xCD\xCD\xBB", "ab......"},
+  };
+  for (const Case& c : cases) {
+    FillBlock(1, 1, 25, 80, '.', 0x07);
+    WriteAt(9, 8, "ab", 0x07);
+    OpenWindow(5, 10, 4, 4, 0x1F, 0x1E, c.style, 0x70, c.shadowType, 0);
+    EXPECT_EQ(TestScreenRow(5).substr(9, 4), c.topLine) << c.style;
+    EXPECT_EQ(TestScreenRow(9).substr(7, 8), c.shadowRow) << c.style;
+    bool shaded = c.shadowType <= 10;
+    EXPECT_EQ(TestAttributeAt(9, c.shadowType % 2 ? 8 : 15) == 0x70, shaded) << c.style;
+    CloseWindow();
+  }
+}
+
+TEST_F(Screen, FrameTitlesByKind) {
+  OpenWindow(1, 1, 25, 80, 0x1F, 0x1B, 2, 0, 0, 0);
+  std::string twenty(20, 'T');
+  WriteFrameTitle(2, 0x1E, twenty);
+  WriteFrameTitle(3, 0x1E, "0123456789");
+  WriteFrameTitle(6, 0x4F, "0123456789");
+  WriteFrameTitle(1, 0x1E, "L");
+  WriteFrameTitle(7, 0x1E, "never");
+  EXPECT_EQ(TestScreenRow(1).find(twenty), 30u);
+  EXPECT_EQ(TestScreenRow(1).substr(68, 10), "0123456789");
+  EXPECT_EQ(TestScreenRow(25).substr(68, 10), "0123456789");
+  EXPECT_EQ(TestAttributeAt(25, 69), 0x4F);
+  EXPECT_EQ(TestScreenRow(1)[2], 'L');
+  EXPECT_EQ(TestScreenRow(25).find("never"), std::string::npos);
+}
+
+TEST_F(Screen, ExplodeGrowsTheFrameThenDrawsTheShadow) {
+  OpenWindow(11, 5, 4, 72, 0x5E, 0x5F, 2, 0x70, 2, 0);
+  std::vector<ScreenCell> plain = ScreenCopy();
+  CloseWindow();
+  OpenWindow(11, 5, 4, 72, 0x5E, 0x5F, 2, 0x70, 2, 1);
+  EXPECT_TRUE(SameScreen(plain));
+  const std::vector<int>& pauses = TestPauses();
+  ASSERT_FALSE(pauses.empty());
+  EXPECT_EQ(TestScreenRowAtPause(0, 11).find('\xC9'), std::string::npos);  // nothing drawn before the first step
+  std::size_t lastWidth = 3;
+  for (std::size_t step = 1; step < pauses.size(); ++step) {
+    std::size_t corner = TestScreenRowAtPause(step, 12).find('\xC9');
+    std::size_t right = TestScreenRowAtPause(step, 12).find('\xBB');
+    if (corner == std::string::npos) corner = TestScreenRowAtPause(step, 11).find('\xC9');
+    if (right == std::string::npos) right = TestScreenRowAtPause(step, 11).find('\xBB');
+    ASSERT_NE(corner, std::string::npos) << step;
+    EXPECT_GT(right - corner + 1, lastWidth) << step;
+    lastWidth = right - corner + 1;
+    EXPECT_NE(TestAttributeAtPause(step, 15, 40), 0x70);  // no shadow during the animation
+  }
+}
+
+TEST_F(Screen, CursorShapesAndTheMouseTest) {
+  CursorOff();
+  EXPECT_EQ(TestCursorShape(), 0x2000);
+  CursorInsert();
+  EXPECT_EQ(TestCursorShape(), 0x0407);
+  CursorOn();
+  EXPECT_EQ(TestCursorShape(), 0x0607);
+  EXPECT_EQ(DetectMouse(), 0);
+  EXPECT_EQ(TestMousePixelX(), -1);  // no driver: never called
+  TestSetMouseInstalled(true, 2);
+  EXPECT_EQ(DetectMouse(), 2);
+  EXPECT_EQ(TestMousePixelX(), 0);
+  EXPECT_EQ(TestMousePixelY(), 0);
+  TestSetMouseInstalled(true, 0x100);  // a count whose low byte is 0 counts as no mouse
+  ToolkitInit();
+  EXPECT_EQ(toolkit.mousePresent, 0);
+}
+
+TEST_F(Screen, SequentialTextWrapsAndScrollsInsideTheTextWindow) {
+  OpenWindow(17, 2, 8, 78, 0x1F, 0x1A, 2, 0, 0, 0);
+  for (int line = 1; line <= 8; ++line) {
+    WriteText("line " + std::to_string(line));
+    WriteLineEnd();
+  }
+  EXPECT_EQ(TestScreenRow(18).substr(2, 6), "line 4");
+  EXPECT_EQ(TestScreenRow(22).substr(2, 6), "line 8");
+  EXPECT_EQ(TestScreenRow(23).substr(2, 76), std::string(76, ' '));  // the cursor's row
+  EXPECT_EQ(TestScreenRow(24).substr(1, 3), "\xC8\xCD\xCD");         // the frame stays
+  WriteText(std::string(76, 'x'));  // a full row moves the cursor on at once
+  EXPECT_EQ(CursorColumn(), 1);
+  EXPECT_EQ(TestScreenRow(21).substr(2, 6), "line 8");
+  EXPECT_EQ(TestScreenRow(22).substr(2, 76), std::string(76, 'x'));
+  EXPECT_EQ(TestAttributeAt(23, 3), 0x1F);
+}
+
+}  // namespace
