@@ -1,0 +1,185 @@
+// The analyser's three outcomes and its screen, run in-process on the
+// in-memory platform.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analyser/scan.h"
+#include "analyser/start.h"
+#include "platform/test_platform.h"
+#include "screen/primitives.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const std::string blankRow(80, ' ');
+
+std::string Config(const std::string& headerCount, const std::string& excludeName = "") {
+  return "ACT.LOG\r\nOUT.BBS\r\nOUT.RIP\r\n" + headerCount + "\r\nHDR\\\r\nTest Bbs\r\nSys Op\r\nY\r\n" +
+         excludeName + "\r\nSECOND\r\n\r\nFOURTH\r\n";
+}
+
+class Analyser : public ::testing::Test {
+ protected:
+  void SetUp() override { TestResetPlatform(); }
+  ScopedWorkDirectory work;
+};
+
+TEST_F(Analyser, UsageWhenTheArgumentIsMissing) {
+  for (const char* argument : {"", " "}) {
+    TestResetPlatform();
+    EXPECT_EQ(RunAnalyserWith(argument), 0);
+    EXPECT_EQ(TestPauses(), (std::vector<int>{5000, 50}));
+    EXPECT_EQ(TestScreenRowAtPause(0, 5).substr(18, 42), ".CFG file name not passed on command line!");
+    EXPECT_EQ(TestScreenRowAtPause(0, 7).substr(18, 42), "USAGE: TOLVAN30 TOLVAN%WCNODEID%.CFG      ");
+    EXPECT_EQ(TestScreenRowAtPause(0, 8).substr(18, 42), "OR...: TOLVAN30 TOLVAN1.CFG etc...        ");
+    EXPECT_EQ(TestAttributeAtPause(0, 5, 19), 0x4F);
+    EXPECT_EQ(TestAttributeAtPause(0, 7, 19), 0x1F);
+    EXPECT_EQ(TestCursorShape(), 0x0607);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(TestScreenRow(row), blankRow) << row;
+  }
+  const char* noArgument[] = {"TOLVAN30", nullptr};
+  TestResetPlatform();
+  EXPECT_EQ(RunAnalyser(1, noArgument), 0);
+  EXPECT_EQ(TestPauses().front(), 5000);
+}
+
+TEST_F(Analyser, NotConfiguredShowsTheAlertBox) {
+  EXPECT_EQ(RunAnalyserWith("MISSING.CFG"), 0);
+  EXPECT_EQ(TestPauses(), (std::vector<int>{4000, 200, 200, 200, 200, 200}));
+  std::string text = "TOLVANE not configured! Create .CFG File!";
+  EXPECT_EQ(TestScreenRowAtPause(0, 6).find(text), 19u);
+  EXPECT_EQ(TestAttributeAtPause(0, 6, 19), 0x4F);
+  EXPECT_EQ(TestScreenRowAtPause(0, 5)[4], '\xC9');
+  EXPECT_EQ(TestAttributeAtPause(0, 8, 7), 0x0C);  // the box's shadow
+  EXPECT_EQ(TestScreenRowAtPause(1, 6).find(text), std::string::npos);  // the alert box closes first
+  EXPECT_EQ(TestScreenRowAtPause(1, 1)[0], '\xC9');
+  EXPECT_EQ(TestScreenRowAtPause(5, 1), blankRow);
+  EXPECT_FALSE(PathExistsForTest("OUT.BBS"));
+}
+
+TEST_F(Analyser, FullRunScreenDuringTheFinalPause) {
+  WriteWholeFile("T.CFG", Config("1", "NOBODY"));
+  std::string log;
+  for (int i = 1; i <= 8; ++i) log += "line " + std::to_string(i) + "\r\n";
+  log += std::string(75, 'L') + "X\r\nREADY FOR CALLS\r\nlast line\r\n";
+  WriteWholeFile("ACT.LOG", log);
+  TestQueueRandom({3, 0, 2});
+  ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+  ASSERT_EQ(TestPauses(), std::vector<int>{4000});
+  auto row = [](int r) { return TestScreenRowAtPause(0, r); };
+  auto attribute = [](int r, int c) { return TestAttributeAtPause(0, r, c); };
+  EXPECT_EQ(row(1).substr(32, 17), "[ Tolvane v3.03 ]");
+  EXPECT_EQ(attribute(1, 33), 0x3F);
+  EXPECT_EQ(row(1)[0], '\xC9');
+  EXPECT_EQ(row(2).substr(2, 30), "Activity Log In Use.: ACT.LOG ");
+  EXPECT_EQ(row(3).substr(1, 33), " RIP Output File.....: OUT.RIP   ");
+  EXPECT_EQ(row(4).substr(2, 29), "@Color Output File..: OUT.BBS");
+  EXPECT_EQ(row(5).substr(2, 28), "Excluding Names.....: NOBODY");
+  EXPECT_EQ(row(5).substr(59, 19), "Random RIP #:2 used");
+  EXPECT_EQ(attribute(5, 60), 0x1F);
+  EXPECT_EQ(row(6).substr(24, 7), "SECOND ");
+  EXPECT_EQ(row(8).substr(24, 6), "FOURTH");
+  EXPECT_EQ(row(9).substr(2, 35), "Random Header: HDR\\TOLVAN1.HDR used");
+  EXPECT_EQ(attribute(9, 3), 0x1D);
+  EXPECT_EQ(row(7).substr(2, 20), "Scanning Complete...");
+  EXPECT_EQ(attribute(7, 3), 0x9E);
+  EXPECT_EQ(row(8).substr(2, 20), "Creation Complete...");
+  EXPECT_EQ(attribute(8, 22), 0x9F);
+  EXPECT_EQ(row(10).substr(1, 78), std::string(78, '\xB0'));  // the band
+  EXPECT_EQ(attribute(10, 2), 0x3B);
+  EXPECT_EQ(row(11)[4], '\xC9');
+  EXPECT_EQ(row(12).find("Tolvane  v3.03 - BBS Activity Log Analyser"), 19u);
+  EXPECT_EQ(attribute(12, 21), 0x5F);
+  EXPECT_EQ(attribute(13, 40), 0x5E);
+  EXPECT_EQ(attribute(15, 7), 0x07);  // the banner box's shadow
+  EXPECT_EQ(attribute(12, 78), 0x07);
+  EXPECT_EQ(row(17).find("[ Activity Log Window ]"), 29u);
+  EXPECT_EQ(attribute(17, 30), 0x1E);
+  EXPECT_EQ(attribute(17, 2), 0x1A);
+  // Eight short lines and one long one were echoed; the skipped and the
+  // last line were not. The newest lines stay in view.
+  EXPECT_EQ(row(18).substr(2, 6), "line 5");
+  EXPECT_EQ(row(21).substr(2, 6), "line 8");
+  EXPECT_EQ(row(22).substr(2, 76), std::string(75, 'L') + " ");
+  EXPECT_EQ(row(23).substr(2, 76), std::string(76, ' '));
+  EXPECT_EQ(attribute(20, 3), 0x1F);
+  EXPECT_EQ(TestCursorShape(), 0x0607);
+  EXPECT_EQ(TestScreenRow(1), blankRow);  // windows closed afterwards
+}
+
+TEST_F(Analyser, HeaderDrawnFromOneToTheCount) {
+  struct Case {
+    const char* count;
+    int draw;  // result of the header draw
+    int bound;
+    const char* shown;
+  } cases[] = {
+      {"1", 0, 1, "Random Header: HDR\\TOLVAN1.HDR used"},
+      {"3", 2, 3, "Random Header: HDR\\TOLVAN3.HDR used"},
+      {"0", 0, 1, "Random Header: HDR\\TOLVAN1.HDR used"},
+      {"-4", 0, 1, "Random Header: HDR\\TOLVAN1.HDR used"},
+      {"10", 8, 10, "Random Header: HDR\\TOLVAN9.HDR used"},
+      {"11", 9, 11, "Random Header:  used"},
+  };
+  for (const Case& c : cases) {
+    TestResetPlatform();
+    WriteWholeFile("T.CFG", Config(c.count));
+    WriteWholeFile("ACT.LOG", "");
+    TestQueueRandom({0, c.draw, 1});
+    ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+    ASSERT_GE(TestRandomBounds().size(), 2u);
+    EXPECT_EQ(TestRandomBounds()[0], 6) << "progress style first";
+    EXPECT_EQ(TestRandomBounds()[1], c.bound) << c.count;
+    std::string shown = c.shown;
+    EXPECT_EQ(TestScreenRowAtPause(0, 9).substr(2, shown.size()), shown) << c.count;
+  }
+}
+
+TEST_F(Analyser, SpinnerOfEachStyle) {
+  ToolkitInit();
+  struct Case {
+    std::int16_t style;
+    std::string characters;  // shown for steps 1, 2, 3 ... and after the wrap
+  } cases[] = {
+      {1, "\xB3/\xC4\\\xB3/\xC4\\\xB3"}, {2, "\xB0\xB1\xB2\xDB\xB0"}, {3, "\xF0= \xF0"},
+      {4, "\xDF\xDE\xDC\xDD\xDF"},           {5, "\xC9\xBB\xBC\xC8\xC9"},
+  };
+  for (const Case& c : cases) {
+    run.progressStep = 1;
+    for (std::size_t step = 0; step < c.characters.size(); ++step) {
+      ShowProgress(c.style);
+      EXPECT_EQ(TestScreenRow(7)[13], c.characters[step]) << c.style << " step " << step;
+      EXPECT_EQ(TestScreenRow(8)[13], c.characters[step]) << c.style << " step " << step;
+      ++run.progressStep;
+    }
+  }
+  EXPECT_EQ(TestScreenRow(7).substr(2, 13), "Scanning..(\xC9)");
+  EXPECT_EQ(TestScreenRow(8).substr(2, 13), "Creating..(\xC9)");
+  std::uint8_t expected[] = {0x1E, 0x1F, 0x1F, 0x1F, 0x1A, 0x1E, 0x1A, 0x1E};
+  int places[][2] = {{7, 3}, {7, 13}, {7, 14}, {7, 15}, {8, 3}, {8, 13}, {8, 14}, {8, 15}};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(TestAttributeAt(places[i][0], places[i][1]), expected[i]) << i;
+}
+
+TEST_F(Analyser, OnlyHandledLinesAdvanceTheSpinner) {
+  WriteWholeFile("T.CFG", Config("1"));
+  struct Case {
+    const char* log;
+    int step;  // after the run
+  } cases[] = {
+      {"", 2},  // one empty line handled, then the same empty text classified
+      {"one\r\n", 2},
+      {"a\r\nREADY FOR CALLS\r\nb\r\nNIGHTLY EVENT\r\nlast\r\n", 3},
+      {"a\r\nb\r\nc\r\nd\r\n", 4},  // style 3 wraps at its fourth step
+  };
+  for (const Case& c : cases) {
+    TestResetPlatform();
+    WriteWholeFile("ACT.LOG", c.log);
+    TestQueueRandom({3, 0, 1});
+    ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+    EXPECT_EQ(run.progressStep, c.step) << c.log;
+  }
+}
+
+}  // namespace
