@@ -1,0 +1,177 @@
+// Classification of log lines: counters, logon parsing, marks and rows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analyser/caller_rows.h"
+#include "analyser/classify.h"
+#include "analyser/start.h"
+#include "tests/test_support.h"
+
+namespace {
+
+class Classify : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run = AnalyserRun{};
+    counters = DailyCounters{};
+    callerRow = CallerRow{};
+    run.settings.showLocals = 'Y';
+    CreateTextWriter(workFile, workFileName);
+  }
+
+  void Line(const std::string& text) {
+    run.currentLine = text;
+    ClassifyLine();
+  }
+
+  // The rows written so far.
+  std::vector<std::string> Rows() {
+    CloseTextWriter(workFile);
+    std::vector<std::string> rows;
+    TextReader reader;
+    OpenTextReader(reader, workFileName);
+    std::string row;
+    while (!TextAtEnd(reader)) {
+      ReadTextLine(reader, row, 255);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  ScopedWorkDirectory work;
+};
+
+TEST_F(Classify, LogonLinesGiveTimeNameAndPlace) {
+  struct Case {
+    const char* line;
+    const char* time;
+    const char* name;  // before alignment to 29
+    const char* from;  // before alignment to 24
+    const char* baud;  // right-aligned in 6
+  } cases[] = {
+      {"14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps", "14:05", "JOHN DOE ", "LAKEVIEW, OH", "  2400"},
+      {"14:05 JOHN DOE [2] - LAKEVIEW, OH at 300 bps", "14:05", "JOHN DOE ", "LAKEVIEW, OH", "   300"},
+      {"14:05 JOHN DOE [2] - LAKEVIEW, OH at 1200 bps", "14:05", "JOHN DOE ", "LAKEVIEW, OH", "  1200"},
+      {"14:05 JOHN DOE [2] - LAKEVIEW, OH at 14400 bps", "14:05", "JOHN DOE ", "LAKEVIEW, OH ", " 14400"},
+      {"14:05 JOHN DOE [2] - LAKEVIEW, OH at 38400 bps", "14:05", "JOHN DOE ", "LAKEVIEW, OH ", " 38400"},
+      {"14:05 JOHN DOE [2] - LAKEVIEW, OH at 57600 bps", "14:05", "JOHN DOE ", "LAKEVIEW, OH", " 57600"},
+      {"14:05 JOHN DOE [2] - LAKEVIEW, OH at 115200 bps", "14:05", "JOHN DOE ", "LAKEVIEW, OH", "115200"},
+      {"09:12 JANE ROE [1] - on locally", "09:12", "JANE ROE ", "<A Distant Planet>", " Local"},
+      {"09:12 JANE ROE [1] - HOME on locally", "09:12", "JANE ROE ", "HOME ", " Local"},
+      {"14:05 JOHN DOE 2 - LAKEVIEW, OH at 2400 bps", "14:05", "", "05 JOHN DOE 2 - LAKEVIEW, OH at", "  2400"},
+      {"14:05 JOHN DOE [2] - at 2400 bps", "14:05", "JOHN DOE ", "<A Distant Planet>", "  2400"},
+      {"14:05 JOHN DOE [2] -  at 2400 bps", "14:05", "JOHN DOE ", "<A Distant Planet>", "  2400"},
+      {"14:05 JOHN DOE [2] -    at 2400 bps", "14:05", "JOHN DOE ", "  ", "  2400"},
+      {"14:05 [2] - X at 9600 bps", "14:05", "", "X", "  9600"},
+      {"14:05 A VERY LONG NAME OF THIRTY ONE [2] - A PLACE FAR LONGER THAN TWENTY FOUR at 9600 bps", "14:05",
+       "A VERY LONG NAME OF THIRTY ON", "A PLACE FAR LONGER THAN ", "  9600"},
+  };
+  for (const Case& c : cases) {
+    Line(c.line);
+    EXPECT_EQ(callerRow.timeText, c.time) << c.line;
+    EXPECT_EQ(callerRow.nameText, LeftAlignText(c.name, 29)) << c.line;
+    EXPECT_EQ(callerRow.fromText, LeftAlignText(c.from, 24)) << c.line;
+    EXPECT_EQ(callerRow.baudText, c.baud) << c.line;
+  }
+}
+
+TEST_F(Classify, TheOlderFormulaStillGivesTheFourAndFiveDigitRows) {
+  // From-text length: position of "bps" - p - 13, as rows always came out.
+  for (const char* speed : {"1200", "2400", "4800", "9600", "14400", "16800", "19200", "38400"}) {
+    for (const char* place : {"LAKEVIEW, OH", "A", "TWENTY FOUR CHARACTERS!!", "TWENTY-FIVE CHARACTERS!!!"}) {
+      std::string line = std::string("14:05 JOHN DOE [2] - ") + place + " at " + speed + " bps";
+      int p = static_cast<int>(line.find("] -")) + 1;
+      int bps = static_cast<int>(line.find("bps")) + 1;
+      std::string formula = line.substr(static_cast<std::size_t>(p + 3), static_cast<std::size_t>(bps - p - 13));
+      Line(line);
+      EXPECT_EQ(callerRow.fromText, LeftAlignText(formula, 24)) << line;
+    }
+  }
+}
+
+TEST_F(Classify, MinutesBetweenTimeLoggedAndWith) {
+  struct Case {
+    const char* line;
+    const char* minutes;
+  } cases[] = {
+      {"14:31 JOHN DOE Time Logged: 26 with 34 left", "  26"},
+      {"Time Logged: 5 with", "   5"},
+      {"Time Logged: 12345 with", "1234"},
+      {"Time Logged: 26", "    "},
+      {"with Time Logged: 26", "    "},
+  };
+  for (const Case& c : cases) {
+    Line(c.line);
+    EXPECT_EQ(callerRow.minutesText, c.minutes) << c.line;
+  }
+}
+
+TEST_F(Classify, CountersFollowTheExactPhrases) {
+  const char* lines[] = {
+      "JOHN downloaded from area 3",    "JOHN UPLOADED via Zmodem",       "JOHN uploaded via Zmodem",
+      "DOOR #: 4 opened",               "Fast Login access",              "Bulletin 1, Bulletin 2",
+      "Birthday Greeting Displayed",    "x [1] - on locally",             "x [2] - y at 9600 bps",
+      "x [2] - y at 28800 bps",         "x [2] - y at 57600 bps",         "x [2] - at 300 bps and at 1200 bps",
+      "nothing to see here",
+  };
+  for (const char* line : lines) Line(line);
+  EXPECT_EQ(counters.downloads, 1);
+  EXPECT_EQ(counters.uploads, 1);
+  EXPECT_EQ(counters.doorsRun, 1);
+  EXPECT_EQ(counters.fastLogons, 1);
+  EXPECT_EQ(counters.bulletins, 1);
+  EXPECT_EQ(counters.birthdays, 1);
+  EXPECT_EQ(counters.localLogons, 1);
+  EXPECT_EQ(counters.baud9600, 1);
+  EXPECT_EQ(counters.baud57600, 1);
+  EXPECT_EQ(counters.baud300, 1);
+  EXPECT_EQ(counters.baud1200, 1);
+  EXPECT_EQ(counters.otherSpeeds, 1);
+  EXPECT_EQ(counters.totalCalls, 6);
+  run.settings.showLocals = 'n';
+  Line("");
+  EXPECT_EQ(counters.totalCalls, 5);
+  EXPECT_EQ(counters.localLogons, 1);
+}
+
+TEST_F(Classify, EventsMarkTheNextRowAndTheLastColourWins) {
+  Line("14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps");
+  Line("New user added Off by DROPPING CARRIER");
+  Line("14:31 JOHN DOE Time Logged: 26 with 34 left");
+  Line("Off by DROPPING CARRIER");  // after the minutes: goes to the next row
+  Line("Auto logoff for NO ACTIVITY");
+  Line("EXCEEDED their time Time Logged: 3 with");
+  Line("Time Logged: 4 with");
+  std::string cells = "@0A@14:05@01@\xBA@0F@";
+  std::string bar = "@01@\xBA@0F@";
+  std::string name = "JOHN DOE" + std::string(21, ' ');
+  std::string from = "LAKEVIEW, OH" + std::string(12, ' ');
+  auto row = [&](const std::string& colour, const std::string& minutes, const std::string& marks) {
+    return bar + "@0A@14:05" + bar + colour + name + "@0B@" + bar + colour + from + "@0B@" + bar + "@0E@  2400" +
+           bar + "@0F@" + minutes + bar + marks + bar;
+  };
+  std::vector<std::string> expected = {
+      row("@4F@", "  26", "@9F@N@0F@@CF@C@0F@@0C@*@0F@@0F@*@0F@"),
+      row("@0C@", "   3", "@0B@*@0F@@CF@C@0F@@DE@S@0F@@8C@X@0F@"),
+      row("@0B@", "   4", "@0B@*@0F@@09@*@0F@@0C@*@0F@@0F@*@0F@"),
+  };
+  std::vector<std::string> rows = Rows();
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(rows[0].size(), 195u);
+}
+
+TEST_F(Classify, ARowBeforeAnyLogonHasEmptyCells) {
+  Line("Time Logged: 7 with");
+  std::string bar = "@01@\xBA@0F@";
+  EXPECT_EQ(Rows(), std::vector<std::string>{bar + "@0A@" + bar + "@0B@@0B@" + bar + "@0B@@0B@" + bar + "@0E@" +
+                                             bar + "@0F@   7" + bar + "@0B@*@0F@@09@*@0F@@0C@*@0F@@0F@*@0F@" + bar});
+}
+
+TEST_F(Classify, CountersGoPastSixteenBits) {
+  for (int i = 0; i < 40000; ++i) Line("downloaded from");
+  EXPECT_EQ(counters.downloads, 40000);
+}
+
+}  // namespace
