@@ -125,7 +125,9 @@ void WriteBulletins() {
   WriteStatisticsBlock(page);
   WriteFooter(page);
   CloseTextReader(rows);
-  DeleteFile(workFileName);
+  // The page is complete on disk before its rows are given up, so that a
+  // full disk found on the last write still leaves WORK.DAT.
   CloseTextWriter(page);
+  DeleteFile(workFileName);
   WriteRipBulletin();
 }

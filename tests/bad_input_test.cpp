@@ -1,0 +1,125 @@
+// Bad log content always runs to a normal end; file faults stop with the
+// run-time report and leave on disk what was already written.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/test_platform.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const std::string logon = "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n";
+const std::string logoff = "14:31 JOHN DOE Time Logged: 26 with 34 left\r\n";
+
+std::string Config(const std::string& log, const std::string& color, const std::string& rip,
+                   const std::string& count = "1") {
+  return log + "\r\n" + color + "\r\n" + rip + "\r\n" + count + "\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n";
+}
+
+int CountLines(const std::string& bytes) {
+  int lines = 0;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++lines;
+  return lines;
+}
+
+class BadInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestResetPlatform();
+    TestQueueRandom({0, 0, 1});
+  }
+  ScopedWorkDirectory work;
+};
+
+TEST_F(BadInput, OddLogContentRunsToANormalEnd) {
+  std::string highBytes;
+  for (int c = 128; c < 256; ++c) highBytes += static_cast<char>(c);
+  struct Case {
+    const char* what;
+    std::string log;
+    int rows;
+  } cases[] = {
+      {"NUL bytes", std::string("14:05 JO\0N [2] - X\0Y at 2400 bps\r\n", 35) + logoff + "end\r\n", 1},
+      {"bytes 128-255", highBytes + "\r\n" + logon + logoff + "end\r\n", 1},
+      {"Ctrl-Z mid-file", logon + logoff + "\x1A" + logon + logoff + "end\r\n", 1},
+      {"300-byte lines", std::string(300, 'A') + "Time Logged: 5 with\r\n" + std::string(300, 'B') + "\r\nend\r\n", 0},
+      {"bare LF", logon + "x\n" + logoff + "end\r\n", 1},
+      {"CR-only line ends", "14:05 JOHN DOE [2] - X at 2400 bps\r14:31 Time Logged: 26 with\rend\r", 1},
+      {"empty log", "", 0},
+      {"only line ends", "\r\n\r\n\r\n", 0},
+      {"no line end at all", "14:31 Time Logged: 26 with", 1},
+  };
+  WriteWholeFile("T.CFG", Config("ACT.LOG", "OUT.BBS", "OUT.RIP"));
+  for (const Case& c : cases) {
+    TestResetPlatform();
+    TestQueueRandom({0, 0, 1});
+    WriteWholeFile("ACT.LOG", c.log);
+    ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << c.what << ": " << LastStopReport();
+    std::string page = ReadWholeFile("OUT.BBS");
+    EXPECT_EQ(CountLines(page), c.rows + 30) << c.what;
+    EXPECT_EQ(CountLines(ReadWholeFile("OUT.RIP")), c.rows + 36) << c.what;
+    EXPECT_FALSE(PathExistsForTest("WORK.DAT")) << c.what;
+  }
+}
+
+TEST_F(BadInput, AHeaderFileReplacesTheTitleBox) {
+  std::filesystem::create_directories("HDR");
+  WriteWholeFile("HDR/TOLVAN1.HDR", "@0E@Top\r\nSecond\r\n");
+  WriteWholeFile("T.CFG", Config("ACT.LOG", "OUT.BBS", "OUT.RIP"));
+  WriteWholeFile("ACT.LOG", logon + logoff + logon + logoff + "end\r\n");
+  ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+  std::string page = ReadWholeFile("OUT.BBS");
+  EXPECT_EQ(page.substr(0, 17), "@0E@Top\r\nSecond\r\n");
+  EXPECT_EQ(CountLines(page), 2 + 2 + 27);
+  std::string rip = ReadWholeFile("OUT.RIP");
+  EXPECT_EQ(rip.substr(0, 3), "\x0C\r\n");
+  EXPECT_EQ(rip.substr(rip.size() - page.size()), page);
+}
+
+TEST_F(BadInput, FileFaultsStopWithTheirNumbers) {
+  std::filesystem::create_directories("ADIR");
+  WriteWholeFile("ACT.LOG", logon + logoff + "end\r\n");
+  struct Case {
+    const char* what;
+    std::string config;
+    int number;
+    bool workFileLeft;
+    bool colorWritten;
+  } cases[] = {
+      {"missing activity log", Config("NONE.LOG", "OUT.BBS", "OUT.RIP"), 2, false, false},
+      {"log in a missing directory", Config("NODIR\\ACT.LOG", "OUT.BBS", "OUT.RIP"), 3, false, false},
+      {"colour output in a missing directory", Config("ACT.LOG", "NODIR\\OUT.BBS", "OUT.RIP"), 3, true, false},
+      {"colour output is a directory", Config("ACT.LOG", "ADIR", "OUT.RIP"), 5, true, false},
+      {"colour output to a full disk", Config("ACT.LOG", "/dev/full", "OUT.RIP"), 101, true, false},
+      {"RIP output in a missing directory", Config("ACT.LOG", "OUT.BBS", "NODIR\\OUT.RIP"), 3, false, true},
+      {"RIP output to a full disk", Config("ACT.LOG", "OUT.BBS", "/dev/full"), 101, false, true},
+      {"line 4 is no number", Config("ACT.LOG", "OUT.BBS", "OUT.RIP", "two"), 106, false, false},
+  };
+  for (const Case& c : cases) {
+    TestResetPlatform();
+    TestQueueRandom({0, 0, 1});
+    std::filesystem::remove("WORK.DAT");
+    std::filesystem::remove("OUT.BBS");
+    std::filesystem::remove("OUT.RIP");
+    WriteWholeFile("T.CFG", c.config);
+    EXPECT_EQ(RunAnalyserWith("T.CFG"), c.number) << c.what;
+    EXPECT_EQ(LastStopReport().rfind("Runtime error " + std::to_string(c.number) + " at ", 0), 0u)
+        << c.what << ": " << LastStopReport();
+    EXPECT_EQ(PathExistsForTest("WORK.DAT"), c.workFileLeft) << c.what;
+    EXPECT_EQ(PathExistsForTest("OUT.BBS"), c.colorWritten) << c.what;
+    EXPECT_FALSE(PathExistsForTest("OUT.RIP")) << c.what;
+    EXPECT_TRUE(TestPauses().empty()) << c.what << ": the stop comes before the final pause";
+  }
+}
+
+TEST_F(BadInput, AConfigurationThatIsADirectoryIsNotConfigured) {
+  std::filesystem::create_directories("CFGDIR");
+  EXPECT_EQ(RunAnalyserWith("CFGDIR"), 0);
+  EXPECT_EQ(TestPauses().front(), 4000);
+}
+
+}  // namespace
