@@ -3,6 +3,7 @@
 // terminal (terminal_posix.cpp) and the in-memory test console.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 // Takes the terminal when standard output is one (raw mode, alternate
 // screen, signal handlers); otherwise nothing is written to it.
@@ -26,3 +27,17 @@ bool MonochromeDisplay();
 bool MouseDriverInstalled();
 int ResetMouseDriver();
 void SetMousePixelPosition(int x, int y);
+
+// The mouse driver's pointer, in pixels, and its buttons (bit 0 left,
+// bit 1 right).
+struct MouseDriverState {
+  int x;
+  int y;
+  int buttons;
+};
+MouseDriverState ReadMouseDriver();
+
+// A plain line of console output, written at the text driver's cursor. It
+// stays readable after the program has ended: on a terminal it is printed
+// again once the terminal is given back.
+void WriteConsoleLine(std::string_view text);

@@ -1,7 +1,7 @@
 // The console on a POSIX terminal: raw mode and the alternate screen, the
-// cells presented by their difference from what the terminal shows, the
-// terminal restored on every exit, and the mouse driver's stored state.
-// When standard output is not a terminal nothing is ever written to it.
+// cells presented by their difference from what the terminal shows, and
+// the terminal restored on every exit. When standard output is not a
+// terminal no escape sequence is ever written to it.
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/terminal_posix.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ struct Terminal {
   unsigned notesSinceClock = 0;          // NoteScreenChanged calls since the clock was read
   timespec lastPresent{};                // monotonic time of the last present
   std::string frame;                     // the update being built, sent with one write
-  int mouseX = 0;                        // virtual pointer, pixels (8 per cell)
-  int mouseY = 0;
   volatile sig_atomic_t mouseReporting = 0;  // mouse reporting turned on (restore turns it off)
+  std::string consoleLines;              // plain lines, printed again after the restore
 };
 
 Terminal terminal;
@@ -266,6 +266,8 @@ void ConsoleEnd() {
   PresentScreen();
   terminal.started = 0;
   RestoreTerminal();
+  WriteAll(terminal.consoleLines.data(), terminal.consoleLines.size());
+  terminal.consoleLines.clear();
 }
 
 void PresentScreen() {
@@ -292,11 +294,36 @@ void SetCursorShape(std::uint16_t scanLines) { terminal.cursorShape = scanLines;
 
 bool MonochromeDisplay() { return false; }
 
-bool MouseDriverInstalled() { return isatty(STDOUT_FILENO) != 0; }
+bool TerminalTaken() { return terminal.taken != 0; }
 
-int ResetMouseDriver() { return MouseDriverInstalled() ? 2 : 0; }
+void WriteToTerminal(std::string_view bytes) {
+  if (terminal.taken) WriteAll(bytes.data(), bytes.size());
+}
 
-void SetMousePixelPosition(int x, int y) {
-  terminal.mouseX = x;
-  terminal.mouseY = y;
+void EnableMouseReporting() {
+  if (!terminal.taken || terminal.mouseReporting) return;
+  terminal.mouseReporting = 1;
+  WriteToTerminal("\x1b[?1000h\x1b[?1003h\x1b[?1006h");
+}
+
+void WriteConsoleLine(std::string_view text) {
+  WriteText(text);
+  WriteLineEnd();
+  NoteScreenChanged();
+  // Glyphs as UTF-8 for a terminal, the bytes as they are for a file.
+  bool toTerminal = isatty(STDOUT_FILENO) != 0;
+  std::string line;
+  for (char character : text) {
+    if (toTerminal) {
+      line += Cp437ToUtf8(static_cast<unsigned char>(character));
+    } else {
+      line += character;
+    }
+  }
+  line += '\n';
+  if (terminal.taken) {
+    terminal.consoleLines += line;
+  } else {
+    WriteAll(line.data(), line.size());
+  }
 }

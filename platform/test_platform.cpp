@@ -7,10 +7,20 @@
 
 #include "platform/cells.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 
 namespace {
 
 using ScreenImage = std::array<ScreenCell, screenCellCount>;
+
+struct ScriptedInput {
+  bool mouse = false;
+  char character = 0;     // a key: its character, 0 for an extended key
+  int extendedCode = 0;   // a key without a character: its code
+  int columnsMoved = 0;   // a mouse reading
+  int rowsMoved = 0;
+  int buttons = 0;
+};
 
 struct TestPlatform {
   std::vector<int> pauses;
@@ -24,6 +34,9 @@ struct TestPlatform {
   int mouseButtons = 0;
   int mouseX = -1;
   int mouseY = -1;
+  std::deque<ScriptedInput> script;
+  int heldExtendedCode = -1;  // the code that follows a 0 from ReadKey
+  std::vector<int> tones;
 };
 
 TestPlatform test;
@@ -50,6 +63,19 @@ void TestSetMouseInstalled(bool installed, int buttons) {
   test.mouseInstalled = installed;
   test.mouseButtons = buttons;
 }
+
+void TestQueueKeys(std::string_view typed) {
+  for (char character : typed) test.script.push_back({false, character, 0, 0, 0, 0});
+}
+
+void TestQueueExtendedKey(int code) { test.script.push_back({false, 0, code, 0, 0, 0}); }
+
+void TestQueueMouse(int columnsMoved, int rowsMoved, int buttons) {
+  test.script.push_back({true, 0, 0, columnsMoved, rowsMoved, buttons});
+}
+
+std::size_t TestInputsLeft() { return test.script.size(); }
+const std::vector<int>& TestTones() { return test.tones; }
 
 int TestMousePixelX() { return test.mouseX; }
 int TestMousePixelY() { return test.mouseY; }
@@ -95,6 +121,46 @@ void SetMousePixelPosition(int x, int y) {
   test.mouseX = x;
   test.mouseY = y;
 }
+
+MouseDriverState ReadMouseDriver() {
+  MouseDriverState state{test.mouseX, test.mouseY, 0};
+  if (test.script.empty() || !test.script.front().mouse) return state;
+  ScriptedInput reading = test.script.front();
+  test.script.pop_front();
+  state.x += reading.columnsMoved * 8;
+  state.y += reading.rowsMoved * 8;
+  state.buttons = reading.buttons;
+  return state;
+}
+
+void WriteConsoleLine(std::string_view text) {
+  WriteText(text);
+  WriteLineEnd();
+}
+
+// Mouse readings are not keys: without a mouse nobody takes them, so they
+// are dropped here rather than waiting for ever.
+bool KeyPressed() {
+  while (!test.mouseInstalled && !test.script.empty() && test.script.front().mouse) test.script.pop_front();
+  return test.heldExtendedCode >= 0 || test.script.empty() || !test.script.front().mouse;
+}
+
+char ReadKey() {
+  if (test.heldExtendedCode >= 0) {
+    char code = static_cast<char>(test.heldExtendedCode);
+    test.heldExtendedCode = -1;
+    return code;
+  }
+  while (!test.script.empty() && test.script.front().mouse) test.script.pop_front();
+  if (test.script.empty()) return 27;
+  ScriptedInput key = test.script.front();
+  test.script.pop_front();
+  if (key.character == 0) test.heldExtendedCode = key.extendedCode;
+  return key.character;
+}
+
+void Sound(int hertz) { test.tones.push_back(hertz); }
+void NoSound() {}
 
 void Pause(int milliseconds) {
   test.pauses.push_back(milliseconds);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system.h"
@@ -33,6 +34,20 @@ void TestSetMouseInstalled(bool installed, int buttons);
 // The last pointer position set, in pixels.
 int TestMousePixelX();
 int TestMousePixelY();
+
+// Scripted input, taken in order: typed characters, extended keys (a 0
+// then the code) and mouse readings (the pointer moved by whole cells from
+// where it was last placed, with the buttons: bit 0 left, bit 1 right).
+// Once the script has run out every key read is Esc (27).
+void TestQueueKeys(std::string_view typed);
+void TestQueueExtendedKey(int code);
+void TestQueueMouse(int columnsMoved, int rowsMoved, int buttons);
+
+// Inputs of the script not yet taken.
+std::size_t TestInputsLeft();
+
+// The frequencies of the tones started since the reset.
+const std::vector<int>& TestTones();
 
 // Row (1 to 25) of the screen as 80 characters, and one cell's attribute.
 std::string TestScreenRow(int row);

@@ -21,3 +21,13 @@ std::string TakePiece(std::string_view text, int start, int count);
 
 // `count` copies of `character`.
 std::string RepeatChar(int count, char character);
+
+// The real number in the text, as the run-time's conversion reads it:
+// leading blanks skipped, then an optional sign, digits with an optional
+// fraction, and an optional exponent, up to the end of the text. False (and
+// 0) when the text is not such a number.
+bool TextToReal(std::string_view text, double& value);
+
+// The number in fixed point with `decimals` decimals (no decimal point for
+// 0), right-aligned in `width`, longer when the number needs more room.
+std::string RealToText(double value, int width, int decimals);

@@ -1,0 +1,64 @@
+// The form field editor: fields described by eight-character field specs
+// ("S011860C": type, row, column, width, case or decimals), shown and edited
+// one at a time inside the current text window from the keyboard, or with
+// the mouse as four arrow keys, Enter and Esc.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Code 255: fills the positions of the edit buffer that hold no character.
+constexpr char padCharacter = '\xFF';
+
+// One field spec read by position; a position that holds no number is 0.
+struct FieldLayout {
+  char type = 'S';  // 'S' text, 'N' number (upper-cased)
+  int row = 0;      // within the current text window, from 1
+  int column = 0;
+  int width = 0;
+  int decimals = 0;  // 'N' fields only
+};
+
+// Reads the spec; for an 'S' field sets upperCaseInput from position 8.
+FieldLayout ParseFieldSpec(std::string_view spec);
+
+// Shows every field, then (with editMode) edits from currentField on until
+// a key that the form does not move by ends it; exitKey is 0 for Esc, else
+// that key's extended code (59 for F1). Edited values are stored back.
+void EditForm(std::span<const std::string> specs, std::span<std::string> values, std::int16_t count,
+              std::int16_t& exitKey, std::int16_t& currentField, bool editMode, std::uint8_t editAttribute,
+              std::uint8_t normalAttribute);
+
+// Edits one value in place; exitKey: 0 Esc, 1 Enter, else the extended code.
+void EditField(int row, int column, std::string& value, char type, int width, int decimals, std::int16_t& exitKey,
+               std::uint8_t editAttribute, std::uint8_t normalAttribute);
+
+// A key or mouse event: the character, or 0 and the extended code.
+struct FormKey {
+  char character = 0;
+  std::uint8_t extendedCode = 0;
+};
+FormKey GetFormKey();
+
+// The pointer's text cell (from 0) and the buttons.
+struct MouseReading {
+  int column = 0;
+  int row = 0;
+  bool left = false;
+  bool right = false;
+};
+MouseReading ReadMouse();
+void PlaceMouse(int column, int row);
+
+// Flips insertMode, with the half-block cursor for insert.
+void ToggleInsert();
+
+// 880 Hz for 150 milliseconds.
+void Beep();
+
+// Drops leading blanks, filling up with pad characters at the end.
+void LeftJustifyField(std::string& buffer);
+
+// x (above 0) to the power of n.
+double Power(double x, int n);

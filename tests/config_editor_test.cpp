@@ -1,0 +1,258 @@
+// The configuration editor in-process on the test platform: usage, the
+// form's screen, saving on F1 and leaving on Esc, and file faults.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/config_editor.h"
+#include "platform/runtime_error.h"
+#include "platform/test_platform.h"
+#include "screen/primitives.h"
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr int f1 = 59, pageUp = 73, left = 75;
+
+// The lines of a configuration file, each ended by CR LF.
+std::string DosLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+const std::string emptyFormFile = DosLines({"", "", "", "1", "\\", "", "", "", "", "", "", ""});
+
+// The names in the current directory.
+std::vector<std::string> DirectoryNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ConfigEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestResetPlatform();
+    toolkit.insertMode = false;
+  }
+
+  // Runs the editor with the arguments after the program name; the exit
+  // code, or the run-time error number when it stopped.
+  int Run(std::vector<std::string> arguments) {
+    std::vector<const char*> argv = {"TVNCONFG"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    stopReport.clear();
+    try {
+      return RunEditor(static_cast<int>(argv.size()) - 1, argv.data());
+    } catch (const RuntimeStop& stop) {
+      stopReport = RuntimeErrorReport(stop);
+      return stop.number;
+    }
+  }
+
+  ScopedWorkDirectory directory;
+  std::string stopReport;
+};
+
+TEST_F(ConfigEditor, UsageWithoutAnArgument) {
+  const std::vector<std::vector<std::string>> missing = {{}, {""}, {" "}};
+  for (const auto& arguments : missing) {
+    SCOPED_TRACE(arguments.empty() ? "no argument" : "'" + arguments[0] + "'");
+    SetUp();
+    EXPECT_EQ(Run(arguments), 0);
+    const char* lines[] = {
+        "You MUST enter the name of the .CFG file to use on the command line!",
+        "",
+        "Example: TVNCONFG TOLVAN.CFG",
+        "",
+        "If the file exists, you will be in EDIT mode and can",
+        "make any desired changes.  Otherwise, it will be created.",
+    };
+    for (int row = 1; row <= 6; ++row) {
+      std::string expected = lines[row - 1];
+      EXPECT_EQ(TestScreenRow(row), expected + std::string(80 - expected.size(), ' '));
+      EXPECT_EQ(TestAttributeAt(row, 1), 0x07);
+    }
+    EXPECT_EQ(TestScreenRow(7), std::string(80, ' '));
+    EXPECT_TRUE(TestPauses().empty());
+    EXPECT_TRUE(DirectoryNames().empty());
+  }
+}
+
+TEST_F(ConfigEditor, TheFormScreen) {
+  WriteWholeFile("OLD.CFG", DosLines({"act.log", "", "", "3"}));
+  TestQueueExtendedKey(left);  // a beep: its pause shows the screen while field 1 is edited
+  TestQueueKeys("\x1b");
+  ASSERT_EQ(Run({"OLD.CFG"}), 0);
+  auto row = [](int r) { return TestScreenRowAtPause(0, r); };
+  auto attribute = [](int r, int c) { return TestAttributeAtPause(0, r, c); };
+  EXPECT_EQ(row(1).substr(0, 24), "\xC9" + std::string(23, '\xCD'));
+  EXPECT_EQ(row(1).substr(24, 33), "[ Tolvane Configuration Program ]");
+  EXPECT_EQ(attribute(1, 25), 0x1E);
+  EXPECT_EQ(attribute(1, 1), 0x1B);
+  EXPECT_EQ(row(25).substr(22, 36), "[ F1 - Save & Exit \xAE\xAF Esc to Abort ]");
+  EXPECT_EQ(attribute(25, 23), 0x4F);
+  const char* labels[] = {"Activity Log..:", "@ Output File.:", "RIP Out File..:", "No. of Headers:",
+                          "Headers Path..:", "BBS Name......:", "SysOp Name....:", "Show Local(YN):",
+                          "Exclude Name 1:", "Exclude Name 2:", "Exclude Name 3:", "Exclude Name 4:"};
+  for (int field = 1; field <= 12; ++field) {
+    EXPECT_EQ(row(field + 1).substr(1, 17), std::string(labels[field - 1]) + "  ");
+    EXPECT_EQ(attribute(field + 1, 2), 0x1E);
+  }
+  // Field 1 in the edit colours across its 60 columns, the others in 0x1B.
+  EXPECT_EQ(row(2).substr(18, 62), "ACT.LOG" + std::string(53, '\xFF') + " \xBA");
+  EXPECT_EQ(attribute(2, 19), 0x5F);
+  EXPECT_EQ(attribute(2, 78), 0x5F);
+  EXPECT_EQ(row(5).substr(18, 2), "3 ");
+  EXPECT_EQ(attribute(5, 19), 0x1B);
+  struct Help {
+    int row, column;
+    std::string text;
+  };
+  const Help help[] = {
+      {15, 2, "Line  1: COMPLETE Path\\Filename of ACTIVITY Log"},
+      {16, 2, "Line  2: COMPLETE Path\\Filename of @Color Output File"},
+      {17, 2, "Line  3: COMPLETE Path\\Filename of RIP Output File"},
+      {18, 2, "Line  4: Number of External Header files to use"},
+      {19, 2, "Line  5: COMPLETE Path of External Headers (end in \\)"},
+      {20, 2, "Line  6: The Name of your BBS as you want it displayed"},
+      {21, 2, "Line  7: Your Name as you want it displayed"},
+      {21, 55, "Line  8: Display Locals?"},
+      {22, 2, "Line  9: Name 1 of 4 to exclude from display"},
+      {22, 55, "Line 10: Name 2 of 4"},
+      {23, 2, "Line 11: Name 3 of 4"},
+      {23, 55, "Line 12: Name 4 of 4"},
+  };
+  for (const Help& line : help) {
+    EXPECT_EQ(row(line.row).substr(line.column - 1, line.text.size()), line.text);
+    EXPECT_EQ(attribute(line.row, line.column), 0x1A);
+  }
+  // Esc: the screen under the form is given back, the file left alone.
+  EXPECT_EQ(TestScreenRow(1), std::string(80, ' '));
+  EXPECT_EQ(ReadWholeFile("OLD.CFG"), DosLines({"act.log", "", "", "3"}));
+}
+
+TEST_F(ConfigEditor, NewFileSavedEmptyWithTheSavingBox) {
+  TestQueueExtendedKey(f1);
+  ASSERT_EQ(Run({"new.cfg"}), 0);
+  EXPECT_EQ(ReadWholeFile("new.cfg"), emptyFormFile);
+  EXPECT_EQ(TestPauses(), (std::vector<int>{1000, 2000, 2000}));
+  // The messages centred on row 11 between columns 10 and 70, path as typed.
+  EXPECT_EQ(TestScreenRowAtPause(0, 11).substr(32, 14), "Saving new.cfg");
+  EXPECT_EQ(TestAttributeAtPause(0, 11, 33), 0x4F);
+  EXPECT_EQ(TestScreenRowAtPause(1, 11).substr(30, 19), "File new.cfg saved!");
+  std::string credit = TestScreenRowAtPause(2, 11).substr(10, 58);
+  EXPECT_EQ(credit.find("Saving"), std::string::npos);
+  EXPECT_EQ(credit.find("saved"), std::string::npos) << "the row is blanked before the credit";
+  EXPECT_NE(credit.find("Tolvane"), std::string::npos);
+  EXPECT_EQ(TestScreenRowAtPause(0, 10).substr(9, 2), "\xC9\xCD");
+  EXPECT_EQ(TestAttributeAtPause(0, 10, 10), 0x4E);
+  EXPECT_EQ(TestCursorShape(), 0x0607) << "the cursor, hidden while saving, is shown again";
+  EXPECT_EQ(TestScreenRow(11), std::string(80, ' '));
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"new.cfg"});
+}
+
+TEST_F(ConfigEditor, ExistingFileNormalisedOnF1AndUntouchedOnEsc) {
+  const std::string original =
+      DosLines({"c:\\bbs\\act.log  ", "out.bbs", "out.rip", "3", "c:\\hdr", "My BBS  ", "Pat Sysop", "y", "bob",
+                "", "", "", "line thirteen"});
+  WriteWholeFile("TOLVAN1.CFG", original);
+  TestQueueKeys("\x1b");
+  ASSERT_EQ(Run({"TOLVAN1.CFG"}), 0);
+  EXPECT_EQ(ReadWholeFile("TOLVAN1.CFG"), original);
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"TOLVAN1.CFG"});
+
+  SetUp();
+  TestQueueExtendedKey(f1);
+  ASSERT_EQ(Run({"TOLVAN1.CFG"}), 0);
+  EXPECT_EQ(ReadWholeFile("TOLVAN1.CFG"),
+            DosLines({"C:\\BBS\\ACT.LOG", "OUT.BBS", "OUT.RIP", "3", "C:\\HDR\\", "My BBS", "Pat Sysop", "Y", "BOB",
+                      "", "", ""}));
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"TOLVAN1.CFG"});
+}
+
+TEST_F(ConfigEditor, FieldsTypedOneAfterAnother) {
+  TestQueueKeys("c:\\bbs\\activity.log\rtoday.bbs\rtoday.rip\r4\rc:\\bbs\\hdr\rGullwing BBS\rOttilie\rn\r"
+                "sysop test\r\r\rlast one");
+  TestQueueExtendedKey(f1);
+  ASSERT_EQ(Run({"NEW.CFG"}), 0);
+  EXPECT_EQ(ReadWholeFile("NEW.CFG"),
+            DosLines({"C:\\BBS\\ACTIVITY.LOG", "TODAY.BBS", "TODAY.RIP", "4", "C:\\BBS\\HDR\\", "Gullwing BBS",
+                      "Ottilie", "N", "SYSOP TEST", "", "", "LAST ONE"}));
+}
+
+TEST_F(ConfigEditor, UnhandledKeyReentersTheFormOnTheSameField) {
+  TestQueueKeys("abc\r");
+  TestQueueExtendedKey(pageUp);  // leaves the form on field 2 ...
+  TestQueueKeys("out");          // ... which is edited again
+  TestQueueExtendedKey(f1);
+  ASSERT_EQ(Run({"NEW.CFG"}), 0);
+  EXPECT_EQ(ReadWholeFile("NEW.CFG"), DosLines({"ABC", "OUT", "", "1", "\\", "", "", "", "", "", "", ""}));
+}
+
+TEST_F(ConfigEditor, RightMouseButtonLeavesWithoutSaving) {
+  TestSetMouseInstalled(true, 2);
+  TestQueueKeys("abc");
+  TestQueueMouse(0, 0, 2);
+  TestQueueExtendedKey(f1);  // never reached
+  ASSERT_EQ(Run({"NEW.CFG"}), 0);
+  EXPECT_TRUE(DirectoryNames().empty());
+  EXPECT_EQ(TestInputsLeft(), 1u);
+}
+
+TEST_F(ConfigEditor, SaveFaultsStopWithTheirNumbers) {
+  std::filesystem::create_directory("ADIR");
+  struct Case {
+    std::string path;
+    int number;
+  };
+  const Case cases[] = {{"NODIR\\NEW.CFG", 3}, {"ADIR", 5}, {"/dev/full", 101}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SetUp();
+    TestQueueExtendedKey(f1);
+    EXPECT_EQ(Run({c.path}), c.number);
+    EXPECT_NE(stopReport.find("Runtime error " + std::to_string(c.number) + " at "), std::string::npos);
+    EXPECT_NE(stopReport.find(c.path), std::string::npos);
+    EXPECT_EQ(TestPauses(), std::vector<int>{1000}) << "the stop comes after \"Saving\" is shown";
+    EXPECT_NE(TestScreenRowAtPause(0, 11).find("Saving " + c.path), std::string::npos);
+  }
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"ADIR"});
+}
+
+TEST_F(ConfigEditor, UnreadableConfigurationStops) {
+  // An ordinary file that opens but cannot be read, even by root.
+  if (!FileExists("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+  EXPECT_EQ(Run({"/proc/self/mem"}), 100);
+  EXPECT_NE(stopReport.find("Runtime error 100 at read of /proc/self/mem"), std::string::npos);
+}
+
+// A save that fails half-way leaves the old file as it was and no new one.
+TEST_F(ConfigEditor, FailedSaveKeepsTheOldFile) {
+  const std::string original = DosLines({"OLD.LOG", "OLD.BBS", "OLD.RIP", "2", "OLD\\", "Old BBS", "Old Sysop", "Y",
+                                         "", "", "", ""});
+  WriteWholeFile("TOLVAN1.CFG", original);
+  TestQueueKeys("a much longer activity log path than before.log");
+  TestQueueExtendedKey(f1);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 16;  // writes past 16 bytes fail as on a full disk
+  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  int code = Run({"TOLVAN1.CFG"});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(ReadWholeFile("TOLVAN1.CFG"), original);
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"TOLVAN1.CFG"});
+}
+
+}  // namespace
