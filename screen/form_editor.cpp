@@ -66,6 +66,15 @@ std::string FitToWidth(std::string text, int width) {
   return text;
 }
 
+// The blanks that end the text become pad characters. A value comes back
+// from editing padded with blanks to its width; without this, Ctrl+Right on
+// a field edited before would skip over them to the end of the field.
+void PadTrailingBlanks(std::string& buffer) {
+  for (std::size_t at = buffer.size(); at > 0 && (buffer[at - 1] == ' ' || buffer[at - 1] == padCharacter); --at) {
+    buffer[at - 1] = padCharacter;
+  }
+}
+
 // Writes the whole buffer at the field's start.
 void WriteBuffer(int row, int column, const std::string& buffer) {
   MoveCursor(column, row);
@@ -215,6 +224,7 @@ void EditField(int row, int column, std::string& value, char type, int width, in
   std::string buffer = StartingText(value, type, width, decimals);
   LeftJustifyField(buffer);
   buffer = FitToWidth(buffer, width);
+  PadTrailingBlanks(buffer);
   SetTextAttribute(editAttribute);
   WriteBuffer(row, column, buffer);
   int p = 0;
