@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "editor/config_editor.h"
 #include "platform/console.h"
 #include "platform/runtime_error.h"
@@ -11,8 +9,6 @@ int main(int argc, char** argv) {
     ConsoleEnd();
     return code;
   } catch (const RuntimeStop& stop) {
-    ConsoleEnd();
-    std::fprintf(stderr, "%s\n", RuntimeErrorReport(stop).c_str());
-    return stop.number;
+    return EndAfterStop(stop);
   }
 }

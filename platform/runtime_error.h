@@ -24,3 +24,7 @@ struct RuntimeStop {
 
 // The one-line report of a stop, without line end.
 std::string RuntimeErrorReport(const RuntimeStop& stop);
+
+// The end of a program that stopped: the terminal given back, then the
+// report on standard error. Gives the exit code, the error number.
+int EndAfterStop(const RuntimeStop& stop);
