@@ -31,10 +31,10 @@ constexpr std::int16_t exitEnter = 1;
 constexpr int mouseCentreColumn = 40;
 constexpr int mouseCentreRow = 13;
 
-// The number in `count` characters of the spec from `start` (from 1):
+// The number in `count` characters of the FieldSpec from `start` (from 1):
 // digits after optional blanks, else 0.
-int SpecNumber(std::string_view spec, int start, int count) {
-  std::string piece = TakePiece(spec, start, count);
+int FieldSpecNumber(std::string_view fieldSpec, int start, int count) {
+  std::string piece = TakePiece(fieldSpec, start, count);
   std::size_t at = piece.find_first_not_of(' ');
   if (at == std::string::npos) return 0;
   int number = 0;
@@ -173,25 +173,25 @@ std::string FinishedText(std::string& buffer) {
 
 }  // namespace
 
-FieldLayout ParseFieldSpec(std::string_view spec) {
+FieldLayout ParseFieldSpec(std::string_view fieldSpec) {
   FieldLayout layout;
-  char type = spec.empty() ? '\0' : spec[0];
+  char type = fieldSpec.empty() ? '\0' : fieldSpec[0];
   layout.type = type >= 'a' && type <= 'z' ? static_cast<char>(type - 32) : type;
-  layout.row = SpecNumber(spec, 2, 2);
-  layout.column = SpecNumber(spec, 4, 2);
-  layout.width = SpecNumber(spec, 6, 2);
-  std::string mark = TakePiece(spec, 8, 1);
-  if (layout.type == 'N') layout.decimals = SpecNumber(mark, 1, 1);
+  layout.row = FieldSpecNumber(fieldSpec, 2, 2);
+  layout.column = FieldSpecNumber(fieldSpec, 4, 2);
+  layout.width = FieldSpecNumber(fieldSpec, 6, 2);
+  std::string mark = TakePiece(fieldSpec, 8, 1);
+  if (layout.type == 'N') layout.decimals = FieldSpecNumber(mark, 1, 1);
   if (layout.type == 'S') toolkit.upperCaseInput = mark == "C" || mark == "c";
   return layout;
 }
 
-void EditForm(std::span<const std::string> specs, std::span<std::string> values, std::int16_t count,
+void EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> values, std::int16_t count,
               std::int16_t& exitKey, std::int16_t& currentField, bool editMode, std::uint8_t editAttribute,
               std::uint8_t normalAttribute) {
   SetTextAttribute(normalAttribute);
   for (int i = 1; i <= count; ++i) {
-    FieldLayout field = ParseFieldSpec(specs[i - 1]);
+    FieldLayout field = ParseFieldSpec(fieldSpecs[i - 1]);
     MoveCursor(field.column, field.row);
     const std::string& value = values[i - 1];
     WriteText(field.type == 'N' ? RealToText(ValueNumber(value), field.width, field.decimals) : value);
@@ -199,7 +199,7 @@ void EditForm(std::span<const std::string> specs, std::span<std::string> values,
   if (!editMode) return;
   int i = currentField;
   while (i <= count) {
-    FieldLayout field = ParseFieldSpec(specs[i - 1]);
+    FieldLayout field = ParseFieldSpec(fieldSpecs[i - 1]);
     EditField(field.row, field.column, values[i - 1], field.type, field.width, field.decimals, exitKey,
               editAttribute, normalAttribute);
     currentField = static_cast<std::int16_t>(i);

@@ -1,4 +1,4 @@
-// The form field editor: fields described by eight-character field specs
+// The form field editor: fields described by eight-character FieldSpecs
 // ("S011860C": type, row, column, width, case or decimals), shown and edited
 // one at a time inside the current text window from the keyboard, or with
 // the mouse as four arrow keys, Enter and Esc.
@@ -11,7 +11,7 @@
 // Code 255: fills the positions of the edit buffer that hold no character.
 constexpr char padCharacter = '\xFF';
 
-// One field spec read by position; a position that holds no number is 0.
+// One FieldSpec read by position; a position that holds no number is 0.
 struct FieldLayout {
   char type = 'S';  // 'S' text, 'N' number (upper-cased)
   int row = 0;      // within the current text window, from 1
@@ -20,13 +20,13 @@ struct FieldLayout {
   int decimals = 0;  // 'N' fields only
 };
 
-// Reads the spec; for an 'S' field sets upperCaseInput from position 8.
-FieldLayout ParseFieldSpec(std::string_view spec);
+// Reads the FieldSpec; for an 'S' field sets upperCaseInput from position 8.
+FieldLayout ParseFieldSpec(std::string_view fieldSpec);
 
 // Shows every field, then (with editMode) edits from currentField on until
 // a key that the form does not move by ends it; exitKey is 0 for Esc, else
 // that key's extended code (59 for F1). Edited values are stored back.
-void EditForm(std::span<const std::string> specs, std::span<std::string> values, std::int16_t count,
+void EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> values, std::int16_t count,
               std::int16_t& exitKey, std::int16_t& currentField, bool editMode, std::uint8_t editAttribute,
               std::uint8_t normalAttribute);
 

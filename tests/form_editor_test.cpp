@@ -52,11 +52,11 @@ class FormEditor : public ::testing::Test {
     toolkit.insertMode = false;
   }
 
-  // Edits `value` in the field of `spec` (row 1 of the whole screen) with
+  // Edits `value` in the field of `fieldSpec` (row 1 of the whole screen) with
   // the script; gives the value and sets exitKey.
-  std::string Edit(const std::string& spec, std::string value, const std::vector<Input>& script) {
+  std::string Edit(const std::string& fieldSpec, std::string value, const std::vector<Input>& script) {
     Queue(script);
-    FieldLayout field = ParseFieldSpec(spec);
+    FieldLayout field = ParseFieldSpec(fieldSpec);
     EditField(field.row, field.column, value, field.type, field.width, field.decimals, exitKey, 0x5F, 0x1B);
     EXPECT_EQ(TestInputsLeft(), 0u) << "the field ended before the script did";
     return value;
@@ -86,7 +86,7 @@ TEST_F(FormEditor, ParseFieldSpecReadsByPosition) {
 TEST_F(FormEditor, TextFieldKeys) {
   struct Case {
     const char* what;
-    std::string spec;
+    std::string fieldSpec;
     std::string value;
     std::vector<Input> script;
     std::string expected;
@@ -126,7 +126,7 @@ TEST_F(FormEditor, TextFieldKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    EXPECT_EQ(Edit(c.spec, c.value, c.script), c.expected);
+    EXPECT_EQ(Edit(c.fieldSpec, c.value, c.script), c.expected);
     EXPECT_EQ(exitKey, 1);
     EXPECT_EQ(BeepCount(), c.beeps);
     EXPECT_FALSE(toolkit.insertMode);
@@ -178,7 +178,7 @@ TEST_F(FormEditor, InsKeyTogglesTheHalfBlockCursor) {
 TEST_F(FormEditor, NumericFields) {
   struct Case {
     const char* what;
-    std::string spec;
+    std::string fieldSpec;
     std::string value;
     std::vector<Input> script;
     std::string expected;
@@ -205,7 +205,7 @@ TEST_F(FormEditor, NumericFields) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    EXPECT_EQ(Edit(c.spec, c.value, c.script), c.expected);
+    EXPECT_EQ(Edit(c.fieldSpec, c.value, c.script), c.expected);
     EXPECT_EQ(TestScreenRow(1).substr(17, c.shown.size()), c.shown);
     EXPECT_EQ(BeepCount(), c.beeps);
   }
@@ -219,13 +219,13 @@ TEST_F(FormEditor, RefusedNumberKeepsTheKeyThatEndedIt) {
 // The form: shown in full, then edited field after field.
 class Form : public FormEditor {
  protected:
-  std::vector<std::string> specs = {"S011810C", "N021801N", "S031810G"};
+  std::vector<std::string> fieldSpecs = {"S011810C", "N021801N", "S031810G"};
   std::vector<std::string> values = {"one", "", "three"};
   std::int16_t currentField = 1;
 
   void Run(const std::vector<Input>& script, bool editMode = true) {
     Queue(script);
-    EditForm(specs, values, 3, exitKey, currentField, editMode, 0x5F, 0x1B);
+    EditForm(fieldSpecs, values, 3, exitKey, currentField, editMode, 0x5F, 0x1B);
   }
 };
 
