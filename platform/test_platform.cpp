@@ -138,10 +138,19 @@ void WriteConsoleLine(std::string_view text) {
   WriteLineEnd();
 }
 
+namespace {
+
+// Drops the mouse readings at the front of the script.
+void DropMouseReadings() {
+  while (!test.script.empty() && test.script.front().mouse) test.script.pop_front();
+}
+
+}  // namespace
+
 // Mouse readings are not keys: without a mouse nobody takes them, so they
 // are dropped here rather than waiting for ever.
 bool KeyPressed() {
-  while (!test.mouseInstalled && !test.script.empty() && test.script.front().mouse) test.script.pop_front();
+  if (!test.mouseInstalled) DropMouseReadings();
   return test.heldExtendedCode >= 0 || test.script.empty() || !test.script.front().mouse;
 }
 
@@ -151,7 +160,7 @@ char ReadKey() {
     test.heldExtendedCode = -1;
     return code;
   }
-  while (!test.script.empty() && test.script.front().mouse) test.script.pop_front();
+  DropMouseReadings();
   if (test.script.empty()) return 27;
   ScriptedInput key = test.script.front();
   test.script.pop_front();

@@ -11,34 +11,15 @@ set -u
 
 bin_dir=$(cd "${1:?usage: editor_terminal_test.sh BIN_DIR SOURCE_DIR}" && pwd)
 editor="$bin_dir/TVNCONFG"
-export LC_ALL=C.UTF-8
-unset TMUX
-
-command -v tmux > /dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 [ -x "$editor" ] || { echo "FAIL: no $editor"; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-editor.XXXXXX")
-socket="tolvane-editor-test-$$-$RANDOM"
+source "${BASH_SOURCE[0]%/*}/tmux_support.bash"
+start_tmux_test editor
 mkdir "$work/logs" "$work/output"
-
-# Stops the tmux server (and the programs in it) and removes the files.
-cleanup() {
-  tmux -L "$socket" kill-server > /dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # Records a failed check; the cases run in the background, so the end
 # counts these lines in their logs.
 fail() { echo "FAIL: $*"; }
-
-# Checks that "$2" (what was found) equals "$3" (what was expected).
-expect() {
-  [ "$2" = "$3" ] || fail "$1: found '$2', expected '$3'"
-}
-
-# tmux on the test's own server.
-tm() { tmux -L "$socket" "$@"; }
 
 # The text $1 repeated $2 times.
 repeat() {
@@ -175,6 +156,22 @@ wait_for_output() {
   return 1
 }
 
+# Sends key $2 to session $1 and waits until the program writes the bytes
+# $3 after it ($4 says what they are).
+key_writes() {
+  local mark
+  mark=$(output_size "$1")
+  keys "$1" "$2"
+  wait_for_output "$1" "$mark" "$3" "$4"
+}
+
+# Checks session $1's cursor shape $2 where tmux reports shapes (3.3a does not).
+expect_cursor_shape() {
+  local shape
+  shape=$(pane_format "$1" '#{cursor_shape}')
+  [ -z "$shape" ] || expect "$1: cursor shape" "$shape" "$2"
+}
+
 # Waits for the end of session $1's program and prints its exit code, "none"
 # when it did not end.
 wait_for_exit() {
@@ -196,8 +193,6 @@ expect_exit() {
 }
 
 # ---- reading the colours
-
-source "${BASH_SOURCE[0]%/*}/screen_capture.bash"
 
 # Captures session $1's pane with its colours into cell_text and cell_sgr;
 # capture_of names the session in the checks on it.
@@ -361,7 +356,7 @@ case_typed() {
 # typing at the start in overwrite mode replaces the old text (field 2);
 # the numeric field refuses a letter with a beep (field 4).
 case_editing() {
-  local s=editing mark shape
+  local s=editing
   start_editor "$s" EDIT.CFG
   wait_for_form "$s" || return
   record_output "$s"
@@ -369,18 +364,12 @@ case_editing() {
   wait_for_cells "$s" 2 19 ABCDEF || return
   keys "$s" Left Left Left
   wait_for_cursor "$s" 21 1 || return
-  mark=$(output_size "$s")
-  keys "$s" IC
-  wait_for_output "$s" "$mark" $'\e[1 q' "the blinking block cursor after Ins"
-  shape=$(pane_format "$s" '#{cursor_shape}')
-  [ -z "$shape" ] || expect "$s: cursor shape in insert mode" "$shape" block
+  key_writes "$s" IC $'\e[1 q' "the blinking block cursor after Ins"
+  expect_cursor_shape "$s" block
   type_text "$s" x
   wait_for_cells "$s" 2 19 ABCXDEF
-  mark=$(output_size "$s")
-  keys "$s" IC
-  wait_for_output "$s" "$mark" $'\e[3 q' "the underline cursor after the second Ins"
-  shape=$(pane_format "$s" '#{cursor_shape}')
-  [ -z "$shape" ] || expect "$s: cursor shape in overwrite mode" "$shape" underline
+  key_writes "$s" IC $'\e[3 q' "the underline cursor after the second Ins"
+  expect_cursor_shape "$s" underline
   keys "$s" DC
   wait_for_cells "$s" 2 19 ABCXEF
   keys "$s" BSpace
@@ -397,13 +386,9 @@ case_editing() {
 
   type_text "$s" old
   wait_for_cursor "$s" 21 2
-  mark=$(output_size "$s")
-  keys "$s" IC
-  wait_for_output "$s" "$mark" $'\e[1 q' "the block cursor after Ins in field 2"
-  mark=$(output_size "$s")
-  keys "$s" Enter
+  key_writes "$s" IC $'\e[1 q' "the block cursor after Ins in field 2"
+  key_writes "$s" Enter $'\e[3 q' "the underline cursor on leaving the field in insert mode"
   wait_for_cursor "$s" 18 3
-  wait_for_output "$s" "$mark" $'\e[3 q' "the underline cursor on leaving the field in insert mode"
   keys "$s" Up
   wait_for_cursor "$s" 18 2
   type_text "$s" n
@@ -415,9 +400,7 @@ case_editing() {
   wait_for_cursor "$s" 19 4
   keys "$s" Left
   wait_for_cursor "$s" 18 4
-  mark=$(output_size "$s")
-  type_text "$s" x
-  wait_for_output "$s" "$mark" $'\a' "a beep for a letter in the numeric field"
+  key_writes "$s" x $'\a' "a beep for a letter in the numeric field"
   expect "$s: the numeric field after a letter" "$(pane_cells "$s" 5 19 1)" 7
   keys "$s" Enter
   wait_for_cursor "$s" 18 5

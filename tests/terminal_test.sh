@@ -10,36 +10,17 @@ set -u
 
 bin_dir=$(cd "${1:?usage: terminal_test.sh BIN_DIR SOURCE_DIR}" && pwd)
 analyser="$bin_dir/TOLVAN30"
-export LC_ALL=C.UTF-8
-unset TMUX
-
-command -v tmux > /dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 [ -x "$analyser" ] || { echo "FAIL: no $analyser"; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-terminal.XXXXXX")
-socket="tolvane-test-$$-$RANDOM"
+source "${BASH_SOURCE[0]%/*}/tmux_support.bash"
+start_tmux_test terminal
 failures=0
-
-# Stops the tmux server (and the programs in it) and removes the files.
-cleanup() {
-  tmux -L "$socket" kill-server > /dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # Records a failed check.
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
-
-# Checks that "$2" (what was found) equals "$3" (what was expected).
-expect() {
-  [ "$2" = "$3" ] || fail "$1: found '$2', expected '$3'"
-}
-
-# tmux on the test's own server.
-tm() { tmux -L "$socket" "$@"; }
 
 # ---- the run's files: a configuration (twelve CR LF lines), a log, a header
 
@@ -96,8 +77,6 @@ wait_for_exit() {
   done
   echo "none"
 }
-
-source "${BASH_SOURCE[0]%/*}/screen_capture.bash"
 
 # ---- run 1: the screen during the final pause, then the restored terminal
 

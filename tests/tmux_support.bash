@@ -1,8 +1,32 @@
-# Reading the colours of a tmux capture, shared by the terminal tests:
-# `capture-pane -p -e` output turned into cells of text and SGR colours,
-# and checks of texts and colours at screen positions. The sourcing script
-# defines `fail` and `expect`; `capture_of`, when set, names the capture
-# in the messages.
+# Shared by the terminal tests: a tmux server of the test's own, and the
+# colours of a tmux capture turned into cells of text and SGR colours with
+# checks of texts and colours at screen positions. The sourcing script
+# defines `fail`; `capture_of`, when set, names the capture in the messages.
+
+# Prepares a test named $1: UTF-8 glyphs, no outer tmux, a work folder
+# ($work) and a server socket ($socket) of its own, both removed on exit.
+start_tmux_test() {
+  export LC_ALL=C.UTF-8
+  unset TMUX
+  command -v tmux > /dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+  work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-$1.XXXXXX")
+  socket="tolvane-$1-$$-$RANDOM"
+  trap cleanup EXIT
+}
+
+# Stops the tmux server (and the programs in it) and removes the files.
+cleanup() {
+  tmux -L "$socket" kill-server > /dev/null 2>&1
+  rm -rf "$work"
+}
+
+# tmux on the test's own server.
+tm() { tmux -L "$socket" "$@"; }
+
+# Checks that "$2" (what was found) equals "$3" (what was expected).
+expect() {
+  [ "$2" = "$3" ] || fail "$1: found '$2', expected '$3'"
+}
 
 # Reads a `capture-pane -p -e` capture (file $1) into cell_text and
 # cell_sgr ("foreground background blink" as SGR numbers; 39/49 default),
