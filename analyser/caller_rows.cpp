@@ -1,5 +1,7 @@
 #include "analyser/caller_rows.h"
 
+#include <algorithm>
+
 #include "analyser/start.h"
 #include "platform/text.h"
 
@@ -36,45 +38,43 @@ int SpeedPhraseBefore(std::string_view line, int bpsPosition) {
   return i - 2;
 }
 
-std::string LeftAlignText(std::string_view text, int width) {
-  std::string fitted(text);
-  if (static_cast<int>(fitted.size()) < width) fitted.append(static_cast<std::size_t>(width) - fitted.size(), ' ');
-  return LimitText(fitted, static_cast<std::size_t>(width));
+void LeftAlignText(std::string& cell, std::string_view text, int width) {
+  auto room = static_cast<std::size_t>(std::max(width, 0));
+  cell.assign(text.substr(0, room));
+  cell.append(room - cell.size(), ' ');
 }
 
-std::string RightAlignText(std::string_view text, int width) {
-  std::string fitted(text);
-  if (static_cast<int>(fitted.size()) < width) fitted.insert(0, static_cast<std::size_t>(width) - fitted.size(), ' ');
-  return LimitText(fitted, static_cast<std::size_t>(width));
+void RightAlignText(std::string& cell, std::string_view text, int width) {
+  auto room = static_cast<std::size_t>(std::max(width, 0));
+  cell.assign(room - std::min(room, text.size()), ' ');
+  cell.append(text.substr(0, room));
 }
 
 void ParseLogonLine() {
-  const std::string& line = run.currentLine;
-  callerRow.timeText = TakePiece(line, 1, 5);
-  std::string name = TakePiece(line, 7, FindText(line, "[") - 7);
+  std::string_view line = run.currentLine;
+  callerRow.timeText.assign(TakePiece(line, 1, 5));
+  std::string_view name = TakePiece(line, 7, FindText(line, "[") - 7);
   int p = FindText(line, "] -");
-  std::string from = TakePiece(line, p + 4, FromTextLength(line, p));
+  std::string_view from = TakePiece(line, p + 4, FromTextLength(line, p));
   if (from.empty() || from == " ") from = "<A Distant Planet>";
-  callerRow.nameText = LeftAlignText(name, 29);
-  callerRow.fromText = LeftAlignText(from, 24);
+  LeftAlignText(callerRow.nameText, name, 29);
+  LeftAlignText(callerRow.fromText, from, 24);
 }
 
 void WriteCallerRow() {
-  std::string markCell =
-      callerRow.newUserMark + callerRow.carrierMark + callerRow.sleeperMark + callerRow.exceededMark;
-  std::string row;
-  row.reserve(200);
+  static std::string row;  // kept, so that its room is reused row after row
+  row.clear();
   row.append(columnSeparator).append(timeColor).append(callerRow.timeText);
   row.append(columnSeparator).append(callerRow.nameColor).append(callerRow.nameText).append(cellEndColor);
   row.append(columnSeparator).append(callerRow.nameColor).append(callerRow.fromText).append(cellEndColor);
   row.append(columnSeparator).append(baudColor).append(callerRow.baudText);
   row.append(columnSeparator).append(minutesColor).append(callerRow.minutesText);
-  row.append(columnSeparator).append(markCell).append(columnSeparator);
+  row.append(columnSeparator).append(callerRow.newUserMark).append(callerRow.carrierMark);
+  row.append(callerRow.sleeperMark).append(callerRow.exceededMark).append(columnSeparator);
   WriteTextLine(workFile, row);
-  CallerRow defaults;
-  callerRow.sleeperMark = defaults.sleeperMark;
-  callerRow.exceededMark = defaults.exceededMark;
-  callerRow.carrierMark = defaults.carrierMark;
-  callerRow.newUserMark = defaults.newUserMark;
-  callerRow.nameColor = defaults.nameColor;
+  callerRow.sleeperMark = defaultSleeperMark;
+  callerRow.exceededMark = defaultExceededMark;
+  callerRow.carrierMark = defaultCarrierMark;
+  callerRow.newUserMark = defaultNewUserMark;
+  callerRow.nameColor = defaultNameColor;
 }

@@ -13,17 +13,23 @@ inline constexpr std::string_view minutesColor = "@0F@";
 
 // The row's cells and marks; the marks and the name colour go back to
 // these defaults after every row written.
+inline constexpr std::string_view defaultNameColor = "@0B@";
+inline constexpr std::string_view defaultNewUserMark = "@0B@*@0F@";
+inline constexpr std::string_view defaultCarrierMark = "@09@*@0F@";
+inline constexpr std::string_view defaultSleeperMark = "@0C@*@0F@";
+inline constexpr std::string_view defaultExceededMark = "@0F@*@0F@";
+
 struct CallerRow {
   std::string timeText;
   std::string nameText;
   std::string fromText;
   std::string baudText;
   std::string minutesText;
-  std::string nameColor = "@0B@";
-  std::string newUserMark = "@0B@*@0F@";
-  std::string carrierMark = "@09@*@0F@";
-  std::string sleeperMark = "@0C@*@0F@";
-  std::string exceededMark = "@0F@*@0F@";
+  std::string nameColor{defaultNameColor};
+  std::string newUserMark{defaultNewUserMark};
+  std::string carrierMark{defaultCarrierMark};
+  std::string sleeperMark{defaultSleeperMark};
+  std::string exceededMark{defaultExceededMark};
 };
 
 extern CallerRow callerRow;
@@ -38,10 +44,10 @@ void ParseLogonLine();
 // Appends the row to the work file and puts back the marks and colour.
 void WriteCallerRow();
 
-// The text fitted to the width: blanks added after (before), then cut to
-// its first `width` characters.
-std::string LeftAlignText(std::string_view text, int width);
-std::string RightAlignText(std::string_view text, int width);
+// Sets the cell to the text fitted to the width: blanks added after
+// (before) it, then cut to its first `width` characters.
+void LeftAlignText(std::string& cell, std::string_view text, int width);
+void RightAlignText(std::string& cell, std::string_view text, int width);
 
 // Position (from 1) of the "at" of the speed phrase "at " + digits + " "
 // that ends just before position `bpsPosition` (from 1); 0 when none.

@@ -5,6 +5,7 @@
 
 #include "analyser/caller_rows.h"
 #include "analyser/start.h"
+#include "platform/phrase_search.h"
 #include "platform/text.h"
 
 DailyCounters counters;
@@ -64,37 +65,85 @@ constexpr EventPhrase eventPhrases[] = {
     {"Off by DROPPING CARRIER", &DailyCounters::carrierDrops, &CallerRow::carrierMark, "@CF@C@0F@", "@4F@"},
 };
 
-bool Holds(std::string_view line, std::string_view phrase) { return line.find(phrase) != std::string_view::npos; }
-
 void CountLogon(std::int32_t DailyCounters::*counter, std::string_view baudText) {
   ++(counters.*counter);
   ParseLogonLine();
-  callerRow.baudText = RightAlignText(baudText, 6);
+  RightAlignText(callerRow.baudText, baudText, 6);
 }
 
-// The digits of the first "at " + digits + " bps" in the line, or "".
-std::string_view OtherSpeedDigits(std::string_view line) {
+// The bits of a line's search result.
+constexpr std::uint32_t localLogonBit = 1u << 0;
+constexpr std::uint32_t speedBit = 1u << 1;  // some "DIGIT bps": the line may name a speed
+constexpr std::uint32_t timeLoggedBit = 1u << 2;
+constexpr std::uint32_t skipBit = 1u << 3;  // one of the scan's skip texts
+constexpr std::uint32_t CountedBit(std::size_t k) { return 1u << (4 + k); }
+constexpr std::uint32_t EventBit(std::size_t k) { return 1u << (4 + std::size(countedPhrases) + k); }
+
+// Every speed phrase ends in a digit and " bps"; which speed it is comes
+// from the digits (see FindSpeeds).
+constexpr std::string_view speedEnds[] = {"0 bps", "1 bps", "2 bps", "3 bps", "4 bps",
+                                          "5 bps", "6 bps", "7 bps", "8 bps", "9 bps"};
+
+PhraseSet MakeLinePhrases() {
+  PhraseSet set;
+  for (std::string_view skipText : skipTexts) AddPhrase(set, {skipText, skipBit});
+  AddPhrase(set, {localLogon.phrase, localLogonBit});
+  for (std::string_view end : speedEnds) AddPhrase(set, {end, speedBit});
+  for (std::size_t k = 0; k < std::size(countedPhrases); ++k) AddPhrase(set, {countedPhrases[k].phrase, CountedBit(k)});
+  for (std::size_t k = 0; k < std::size(eventPhrases); ++k) AddPhrase(set, {eventPhrases[k].phrase, EventBit(k)});
+  AddPhrase(set, {"Time Logged:", timeLoggedBit});
+  return set;
+}
+
+const PhraseSet linePhrases = MakeLinePhrases();
+
+// The phrases of a line. The scan's skip test and ClassifyLine ask about
+// the same line one after the other, so the last answer is kept with its
+// line and the line is searched once.
+std::uint32_t PhrasesOf(std::string_view line) {
+  static std::string lastLine;
+  static std::uint32_t lastPhrases = 0;
+  static bool searched = false;
+  if (!searched || line != lastLine) {
+    lastPhrases = FindPhrases(linePhrases, line);
+    lastLine.assign(line);
+    searched = true;
+  }
+  return lastPhrases;
+}
+
+// The speeds of a line: bit k for each listed speed phrase it holds
+// (speedPhrases[k]), and the digits of its first "at " + digits + " bps".
+struct SpeedsInLine {
+  std::uint32_t listed = 0;
+  std::string_view firstDigits;
+};
+
+// A line holds "at 300 bps" exactly when one of its " bps" has "at 300"
+// before it, so walking the " bps" finds every listed speed phrase.
+SpeedsInLine FindSpeeds(std::string_view line) {
+  SpeedsInLine speeds;
   for (std::size_t at = line.find(" bps"); at != std::string_view::npos; at = line.find(" bps", at + 1)) {
     int phrase = SpeedPhraseBefore(line, static_cast<int>(at) + 2);
-    if (phrase != 0) {
-      auto digits = static_cast<std::size_t>(phrase + 2);
-      return line.substr(digits, at - digits);
+    if (phrase == 0) continue;
+    auto first = static_cast<std::size_t>(phrase + 2);
+    std::string_view digits = line.substr(first, at - first);
+    if (speeds.firstDigits.empty()) speeds.firstDigits = digits;
+    for (std::size_t k = 0; k < std::size(speedPhrases); ++k) {
+      if (speedPhrases[k].baudText == digits) speeds.listed |= 1u << k;
     }
   }
-  return {};
+  return speeds;
 }
 
-void ClassifyLogon(std::string_view line) {
-  if (Holds(line, localLogon.phrase)) CountLogon(localLogon.counter, localLogon.baudText);
-  bool listedSpeed = false;
-  for (const LogonPhrase& speed : speedPhrases) {
-    if (!Holds(line, speed.phrase)) continue;
-    listedSpeed = true;
-    CountLogon(speed.counter, speed.baudText);
+void ClassifyLogon(std::string_view line, std::uint32_t found) {
+  if (found & localLogonBit) CountLogon(localLogon.counter, localLogon.baudText);
+  if (!(found & speedBit)) return;
+  SpeedsInLine speeds = FindSpeeds(line);
+  for (std::size_t k = 0; k < std::size(speedPhrases); ++k) {
+    if (speeds.listed & (1u << k)) CountLogon(speedPhrases[k].counter, speedPhrases[k].baudText);
   }
-  if (listedSpeed) return;
-  std::string_view digits = OtherSpeedDigits(line);
-  if (!digits.empty()) CountLogon(&DailyCounters::otherSpeeds, digits);
+  if (speeds.listed == 0 && !speeds.firstDigits.empty()) CountLogon(&DailyCounters::otherSpeeds, speeds.firstDigits);
 }
 
 void ComputeTotalCalls() {
@@ -110,25 +159,29 @@ void ComputeTotalCalls() {
 void TakeMinutes(std::string_view line) {
   int logged = FindText(line, "Time Logged:");
   int with = FindText(line, "with");
-  callerRow.minutesText = RightAlignText(TakePiece(line, logged + 13, with - logged - 14), 4);
+  RightAlignText(callerRow.minutesText, TakePiece(line, logged + 13, with - logged - 14), 4);
 }
 
 }  // namespace
 
+bool IsSkippedLine(std::string_view line) { return (PhrasesOf(line) & skipBit) != 0; }
+
 void ClassifyLine() {
   std::string_view line = run.currentLine;
-  ClassifyLogon(line);
-  for (const CountedPhrase& counted : countedPhrases) {
-    if (Holds(line, counted.phrase)) ++(counters.*counted.counter);
+  std::uint32_t found = PhrasesOf(line);
+  ClassifyLogon(line, found);
+  for (std::size_t k = 0; k < std::size(countedPhrases); ++k) {
+    if (found & CountedBit(k)) ++(counters.*countedPhrases[k].counter);
   }
-  for (const EventPhrase& event : eventPhrases) {
-    if (!Holds(line, event.phrase)) continue;
+  for (std::size_t k = 0; k < std::size(eventPhrases); ++k) {
+    if (!(found & EventBit(k))) continue;
+    const EventPhrase& event = eventPhrases[k];
     ++(counters.*event.counter);
     callerRow.*event.mark = event.markText;
     callerRow.nameColor = event.nameColor;
   }
   ComputeTotalCalls();
-  if (Holds(line, "Time Logged:")) {
+  if (found & timeLoggedBit) {
     TakeMinutes(line);
     WriteCallerRow();
   }

@@ -2,6 +2,7 @@
 // state of the caller row being built.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 // The day's counters, in the order the statistics table prints them.
 struct DailyCounters {
@@ -33,6 +34,12 @@ struct DailyCounters {
 };
 
 extern DailyCounters counters;
+
+// The texts that make the scan skip a line, case-sensitive, anywhere in it.
+inline constexpr std::string_view skipTexts[] = {"READY FOR CALLS", "EVENT"};
+
+// True when the line holds a skip text.
+bool IsSkippedLine(std::string_view line);
 
 // Searches run.currentLine for every phrase, counts what it finds, parses
 // logon lines and writes the caller row on "Time Logged:".

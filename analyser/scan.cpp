@@ -26,10 +26,6 @@ constexpr std::string_view spinnerSets[] = {
 
 constexpr int echoWidth = 75;
 
-bool IsSkipped(std::string_view line) {
-  return line.find("READY FOR CALLS") != std::string_view::npos || line.find("EVENT") != std::string_view::npos;
-}
-
 void EchoLine(std::string_view line) {
   WriteText(line.substr(0, echoWidth));
   WriteLineEnd();
@@ -61,7 +57,7 @@ void ScanActivityLog() {
   ReadTextLine(log, run.currentLine, maxTextLength);
   do {
     ShowProgress(run.progressStyle);
-    if (!IsSkipped(run.currentLine)) {
+    if (!IsSkippedLine(run.currentLine)) {
       ClassifyLine();
       EchoLine(run.currentLine);
       ++run.progressStep;

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-ScreenCell screenCells[screenCellCount];
-
 namespace {
+
+ScreenCell screenCells[screenCellCount];
 
 struct TextDriver {
   TextWindow window{1, 1, screenColumns, screenRows};
   int column = 1;  // within the window, from 1
   int row = 1;
   std::uint8_t attribute = 0x07;
+  // How far the window's rows are turned: its row 1 is kept in screen row
+  // top + ringTurn, the rows below it follow round the window. 0 when the
+  // rows stand in order.
+  int ringTurn = 0;
 };
 
 TextDriver driver;
@@ -23,17 +27,36 @@ ScreenCell* CellAt(int screenRow, int screenColumn) {
   return &screenCells[(screenRow - 1) * screenColumns + (screenColumn - 1)];
 }
 
+// The screen row that holds row `row` of the window (counted from 1).
+int ScreenRowOf(int row) {
+  int turned = row - 1 + driver.ringTurn;
+  return driver.window.top + (turned < WindowHeight() ? turned : turned - WindowHeight());
+}
+
 void BlankRow(int screenRow) {
   ScreenCell* cell = CellAt(screenRow, driver.window.left);
   std::fill(cell, cell + WindowWidth(), ScreenCell{' ', driver.attribute});
 }
 
-void ScrollWindowUp() {
-  for (int row = driver.window.top; row < driver.window.bottom; ++row) {
-    std::memmove(CellAt(row, driver.window.left), CellAt(row + 1, driver.window.left),
-                 sizeof(ScreenCell) * static_cast<std::size_t>(WindowWidth()));
+// Puts the window's rows back in order.
+void SettleRing() {
+  if (driver.ringTurn == 0) return;
+  ScreenCell ordered[screenRows][screenColumns];
+  auto width = static_cast<std::size_t>(WindowWidth());
+  for (int row = 1; row <= WindowHeight(); ++row) {
+    std::copy_n(CellAt(ScreenRowOf(row), driver.window.left), width, ordered[row - 1]);
   }
-  BlankRow(driver.window.bottom);
+  driver.ringTurn = 0;
+  for (int row = 1; row <= WindowHeight(); ++row) {
+    std::copy_n(ordered[row - 1], width, CellAt(ScreenRowOf(row), driver.window.left));
+  }
+}
+
+// The top row leaves the window and the others move up one: the ring turns
+// on by one row, and the row that was on top comes back blank at the bottom.
+void ScrollWindowUp() {
+  driver.ringTurn = driver.ringTurn + 1 < WindowHeight() ? driver.ringTurn + 1 : 0;
+  BlankRow(ScreenRowOf(WindowHeight()));
 }
 
 void NextRow() {
@@ -47,7 +70,13 @@ void NextRow() {
 
 }  // namespace
 
+ScreenCell* CellsOfRows(int top, int bottom) {
+  if (driver.ringTurn != 0 && top <= driver.window.bottom && bottom >= driver.window.top) SettleRing();
+  return screenCells;
+}
+
 void SetTextWindow(int left, int top, int right, int bottom) {
+  SettleRing();
   driver.window = {std::clamp(left, 1, screenColumns), std::clamp(top, 1, screenRows),
                    std::clamp(right, 1, screenColumns), std::clamp(bottom, 1, screenRows)};
   driver.column = 1;
@@ -59,6 +88,7 @@ TextWindow CurrentTextWindow() { return driver.window; }
 
 void ClearTextWindow() {
   for (int row = driver.window.top; row <= driver.window.bottom; ++row) BlankRow(row);
+  driver.ringTurn = 0;  // blank rows stand in any order
   driver.column = 1;
   driver.row = 1;
   NoteScreenChanged();
@@ -87,11 +117,14 @@ void SetTextAttribute(std::uint8_t attribute) { driver.attribute = attribute; }
 std::uint8_t CurrentTextAttribute() { return driver.attribute; }
 
 void WriteText(std::string_view text) {
-  for (char character : text) {
-    *CellAt(driver.window.top + driver.row - 1, driver.window.left + driver.column - 1) =
-        ScreenCell{static_cast<std::uint8_t>(character), driver.attribute};
-    if (driver.column < WindowWidth()) {
-      ++driver.column;
+  while (!text.empty()) {
+    auto room = static_cast<std::size_t>(WindowWidth() - driver.column + 1);
+    std::size_t count = std::min(room, text.size());
+    ScreenCell* cell = CellAt(ScreenRowOf(driver.row), driver.window.left + driver.column - 1);
+    for (std::size_t i = 0; i < count; ++i) cell[i] = {static_cast<std::uint8_t>(text[i]), driver.attribute};
+    text.remove_prefix(count);
+    if (count < room) {
+      driver.column += static_cast<int>(count);
     } else {
       NextRow();
     }

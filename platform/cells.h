@@ -14,8 +14,13 @@ struct ScreenCell {
   std::uint8_t attribute;  // background * 16 + foreground
 };
 
-// The screen in reading order: index (row - 1) * 80 + (column - 1).
-extern ScreenCell screenCells[screenCellCount];
+// The screen in reading order, index (row - 1) * 80 + (column - 1), with
+// rows top to bottom (counted from 1, out-of-range rows allowed) in their
+// true order. Scrolling the text window moves no cells: its rows are used
+// as a ring, and this puts them back in order first when the rows asked
+// for overlap the window. Everything outside the driver reaches the cells
+// only through this, for reading and for writing.
+ScreenCell* CellsOfRows(int top, int bottom);
 
 // Tells the presenter that cells or the cursor changed; it draws them when
 // due (at most about 30 times a second during long work).

@@ -95,9 +95,10 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Fills the reader's buffer; false at the physical end.
+// Fills the reader's buffer; false at the end of the file. The buffer's
+// lines stop before a Ctrl-Z, which ends the file.
 bool FillReader(TextReader& reader) {
-  if (reader.physicalEnd) return false;
+  if (reader.physicalEnd || reader.ctrlZ) return false;
   for (;;) {
     ssize_t got = read(reader.descriptor, reader.buffer.data(), reader.buffer.size());
     if (got < 0 && errno == EINTR) continue;
@@ -105,7 +106,12 @@ bool FillReader(TextReader& reader) {
     reader.position = 0;
     reader.filled = static_cast<std::size_t>(got);
     reader.physicalEnd = got == 0;
-    return got > 0;
+    const void* ctrlZAt = std::memchr(reader.buffer.data(), ctrlZ, reader.filled);
+    if (ctrlZAt != nullptr) {
+      reader.filled = static_cast<std::size_t>(static_cast<const char*>(ctrlZAt) - reader.buffer.data());
+      reader.ctrlZ = true;
+    }
+    return reader.filled > 0;
   }
 }
 
@@ -214,27 +220,19 @@ void OpenTextReader(TextReader& reader, std::string_view dosPath) {
 }
 
 bool TextAtEnd(TextReader& reader) {
-  if (reader.ctrlZ) return true;
-  if (reader.position == reader.filled && !FillReader(reader)) return true;
-  reader.ctrlZ = reader.buffer[reader.position] == ctrlZ;
-  return reader.ctrlZ;
+  return reader.position == reader.filled && !FillReader(reader);
 }
 
 void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {
   line.clear();
-  while (!reader.ctrlZ) {
-    if (reader.position == reader.filled && !FillReader(reader)) return;
+  while (reader.position < reader.filled || FillReader(reader)) {
     const char* start = reader.buffer.data() + reader.position;
-    const char* end = reader.buffer.data() + reader.filled;
-    const char* stop = std::find_if(start, end, [](char c) { return c == '\r' || c == ctrlZ; });
-    std::size_t room = capacity - line.size();
-    line.append(start, std::min(room, static_cast<std::size_t>(stop - start)));
-    reader.position = static_cast<std::size_t>(stop - reader.buffer.data());
-    if (stop == end) continue;
-    if (*stop == ctrlZ) {
-      reader.ctrlZ = true;
-      return;
-    }
+    std::size_t left = reader.filled - reader.position;
+    const auto* cr = static_cast<const char*>(std::memchr(start, '\r', left));
+    std::size_t length = cr == nullptr ? left : static_cast<std::size_t>(cr - start);
+    line.append(start, std::min(capacity - line.size(), length));
+    reader.position += length;
+    if (cr == nullptr) continue;
     ++reader.position;  // the CR
     if (reader.position == reader.filled && !FillReader(reader)) return;
     if (reader.buffer[reader.position] == '\n') ++reader.position;

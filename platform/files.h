@@ -28,7 +28,7 @@ struct TextReader {
   std::size_t position = 0;
   std::size_t filled = 0;
   bool physicalEnd = false;
-  bool ctrlZ = false;
+  bool ctrlZ = false;  // a Ctrl-Z was read: the file ends where the buffer does
   ~TextReader();
 };
 

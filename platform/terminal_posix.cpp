@@ -204,8 +204,9 @@ void AppendCell(int index, ScreenCell cell) {
 // Sends every cell that differs from what the terminal shows (all of them
 // after a clear).
 void AppendChangedCells(bool all) {
+  const ScreenCell* cells = CellsOfRows(1, screenRows);
   for (int index = 0; index < screenCellCount; ++index) {
-    ScreenCell cell = screenCells[index];
+    ScreenCell cell = cells[index];
     ScreenCell old = terminal.shown[index];
     if (all || cell.character != old.character || cell.attribute != old.attribute) AppendCell(index, cell);
   }

@@ -92,10 +92,10 @@ std::string RowText(const ScreenCell* cells, int row) {
 
 }  // namespace
 
-std::string TestScreenRow(int row) { return RowText(screenCells, row); }
+std::string TestScreenRow(int row) { return RowText(CellsOfRows(row, row), row); }
 
 std::uint8_t TestAttributeAt(int row, int column) {
-  return screenCells[(row - 1) * screenColumns + column - 1].attribute;
+  return CellsOfRows(row, row)[(row - 1) * screenColumns + column - 1].attribute;
 }
 
 std::string TestScreenRowAtPause(std::size_t pause, int row) {
@@ -174,7 +174,7 @@ void NoSound() {}
 void Pause(int milliseconds) {
   test.pauses.push_back(milliseconds);
   ScreenImage image;
-  std::copy(std::begin(screenCells), std::end(screenCells), image.begin());
+  std::copy_n(CellsOfRows(1, screenRows), screenCellCount, image.begin());
   test.screensAtPauses.push_back(image);
 }
 CalendarDate TodayDate() { return test.date; }

@@ -13,11 +13,11 @@ int FindText(std::string_view text, std::string_view needle) {
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::string TakePiece(std::string_view text, int start, int count) {
+std::string_view TakePiece(std::string_view text, int start, int count) {
   if (start < 1) start = 1;
   auto first = static_cast<std::size_t>(start - 1);
   if (first >= text.size() || count <= 0) return {};
-  return std::string(text.substr(first, static_cast<std::size_t>(count)));
+  return text.substr(first, static_cast<std::size_t>(count));
 }
 
 std::string RepeatChar(int count, char character) {

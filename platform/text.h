@@ -16,8 +16,9 @@ int FindText(std::string_view text, std::string_view needle);
 
 // `count` characters of `text` from position `start` (from 1): a start
 // before 1 counts as 1, a start past the end or a count of 0 or less gives
-// an empty text, a count past the end stops at the end.
-std::string TakePiece(std::string_view text, int start, int count);
+// an empty text, a count past the end stops at the end. The piece is a
+// view into `text`.
+std::string_view TakePiece(std::string_view text, int start, int count);
 
 // `count` copies of `character`.
 std::string RepeatChar(int count, char character);

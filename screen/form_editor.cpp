@@ -34,7 +34,7 @@ constexpr int mouseCentreRow = 13;
 // The number in `count` characters of the FieldSpec from `start` (from 1):
 // digits after optional blanks, else 0.
 int FieldSpecNumber(std::string_view fieldSpec, int start, int count) {
-  std::string piece = TakePiece(fieldSpec, start, count);
+  std::string piece(TakePiece(fieldSpec, start, count));
   std::size_t at = piece.find_first_not_of(' ');
   if (at == std::string::npos) return 0;
   int number = 0;
@@ -180,7 +180,7 @@ FieldLayout ParseFieldSpec(std::string_view fieldSpec) {
   layout.row = FieldSpecNumber(fieldSpec, 2, 2);
   layout.column = FieldSpecNumber(fieldSpec, 4, 2);
   layout.width = FieldSpecNumber(fieldSpec, 6, 2);
-  std::string mark = TakePiece(fieldSpec, 8, 1);
+  std::string mark(TakePiece(fieldSpec, 8, 1));
   if (layout.type == 'N') layout.decimals = FieldSpecNumber(mark, 1, 1);
   if (layout.type == 'S') toolkit.upperCaseInput = mark == "C" || mark == "c";
   return layout;

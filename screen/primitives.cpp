@@ -1,5 +1,7 @@
 #include "screen/primitives.h"
 
+#include <algorithm>
+
 #include "platform/console.h"
 #include "platform/files.h"
 #include "screen/windows.h"
@@ -11,6 +13,12 @@ namespace {
 int CellIndex(int row, int column) { return (row - 1) * screenColumns + (column - 1); }
 bool OnScreen(int index) { return index >= 0 && index < screenCellCount; }
 
+// The cells of a block, its rows in their true order. A block runs on by
+// cell index past column 80, so the rows below its last may be reached.
+ScreenCell* BlockCells(int row, int column, int height, int width) {
+  return CellsOfRows(row, row + height + std::max(column + width, 0) / screenColumns);
+}
+
 }  // namespace
 
 std::uint8_t MakeAttribute(int foreground, int background) {
@@ -19,10 +27,9 @@ std::uint8_t MakeAttribute(int foreground, int background) {
 
 void WriteAt(int row, int column, std::string_view text, int attribute) {
   int index = CellIndex(row, column);
+  ScreenCell* cells = BlockCells(row, column, 1, static_cast<int>(text.size()));
   for (char character : text) {
-    if (OnScreen(index)) {
-      screenCells[index] = {static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(attribute)};
-    }
+    if (OnScreen(index)) cells[index] = {static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(attribute)};
     ++index;
   }
   NoteScreenChanged();
@@ -45,39 +52,43 @@ void WriteCentredInWindow(int row, std::string_view text) {
 }
 
 void FillBlock(int row, int column, int height, int width, std::uint8_t character, int attribute) {
+  ScreenCell* cells = BlockCells(row, column, height, width);
   for (int line = 0; line < height; ++line) {
     int index = CellIndex(row + line, column);
     for (int i = index; i < index + width; ++i) {
-      if (OnScreen(i)) screenCells[i] = {character, static_cast<std::uint8_t>(attribute)};
+      if (OnScreen(i)) cells[i] = {character, static_cast<std::uint8_t>(attribute)};
     }
   }
   NoteScreenChanged();
 }
 
 void PaintBlock(int row, int column, int height, int width, int attribute) {
+  ScreenCell* cells = BlockCells(row, column, height, width);
   for (int line = 0; line < height; ++line) {
     int index = CellIndex(row + line, column);
     for (int i = index; i < index + width; ++i) {
-      if (OnScreen(i)) screenCells[i].attribute = static_cast<std::uint8_t>(attribute);
+      if (OnScreen(i)) cells[i].attribute = static_cast<std::uint8_t>(attribute);
     }
   }
   NoteScreenChanged();
 }
 
 void SaveBlock(int row, int column, int height, int width, ScreenCell* buffer) {
+  ScreenCell* cells = BlockCells(row, column, height, width);
   for (int line = 0; line < height; ++line) {
     int index = CellIndex(row + line, column);
     for (int i = index; i < index + width; ++i, ++buffer) {
-      if (OnScreen(i)) *buffer = screenCells[i];
+      if (OnScreen(i)) *buffer = cells[i];
     }
   }
 }
 
 void RestoreBlock(int row, int column, int height, int width, const ScreenCell* buffer) {
+  ScreenCell* cells = BlockCells(row, column, height, width);
   for (int line = 0; line < height; ++line) {
     int index = CellIndex(row + line, column);
     for (int i = index; i < index + width; ++i, ++buffer) {
-      if (OnScreen(i)) screenCells[i] = *buffer;
+      if (OnScreen(i)) cells[i] = *buffer;
     }
   }
   NoteScreenChanged();

@@ -11,6 +11,12 @@
 
 namespace {
 
+// The text cut or padded with blanks to the width, as a row's left-aligned cells are.
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
 class Classify : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,8 +77,8 @@ TEST_F(Classify, LogonLinesGiveTimeNameAndPlace) {
   for (const Case& c : cases) {
     Line(c.line);
     EXPECT_EQ(callerRow.timeText, c.time) << c.line;
-    EXPECT_EQ(callerRow.nameText, LeftAlignText(c.name, 29)) << c.line;
-    EXPECT_EQ(callerRow.fromText, LeftAlignText(c.from, 24)) << c.line;
+    EXPECT_EQ(callerRow.nameText, Padded(c.name, 29)) << c.line;
+    EXPECT_EQ(callerRow.fromText, Padded(c.from, 24)) << c.line;
     EXPECT_EQ(callerRow.baudText, c.baud) << c.line;
   }
 }
@@ -86,7 +92,7 @@ TEST_F(Classify, TheOlderFormulaStillGivesTheFourAndFiveDigitRows) {
       int bps = static_cast<int>(line.find("bps")) + 1;
       std::string formula = line.substr(static_cast<std::size_t>(p + 3), static_cast<std::size_t>(bps - p - 13));
       Line(line);
-      EXPECT_EQ(callerRow.fromText, LeftAlignText(formula, 24)) << line;
+      EXPECT_EQ(callerRow.fromText, Padded(formula, 24)) << line;
     }
   }
 }
@@ -175,3 +181,27 @@ TEST_F(Classify, CountersGoPastSixteenBits) {
 }
 
 }  // namespace
+
+TEST(CellFitting, PadsOrCutsTheEndAndReusesTheCell) {
+  struct Case {
+    std::string_view text;
+    int width;
+    std::string left;
+    std::string right;
+  };
+  const Case cases[] = {
+      {"300", 6, "300   ", "   300"},
+      {"Local", 6, "Local ", " Local"},
+      {"", 4, "    ", "    "},
+      {"ABCDEFGH", 4, "ABCD", "ABCD"},  // both cut the end, never the start
+      {"ABCD", 4, "ABCD", "ABCD"},
+      {"AB", 0, "", ""},
+  };
+  std::string cell = "left over from an earlier row, longer than any cell";
+  for (const Case& c : cases) {
+    LeftAlignText(cell, c.text, c.width);
+    EXPECT_EQ(cell, c.left) << c.text;
+    RightAlignText(cell, c.text, c.width);
+    EXPECT_EQ(cell, c.right) << c.text;
+  }
+}

@@ -13,16 +13,18 @@
 
 namespace {
 
-std::vector<ScreenCell> ScreenCopy() { return {std::begin(screenCells), std::end(screenCells)}; }
+ScreenCell* AllCells() { return CellsOfRows(1, screenRows); }
+
+std::vector<ScreenCell> ScreenCopy() { return {AllCells(), AllCells() + screenCellCount}; }
 
 bool SameScreen(const std::vector<ScreenCell>& saved) {
-  return std::memcmp(saved.data(), screenCells, sizeof(screenCells)) == 0;
+  return std::memcmp(saved.data(), AllCells(), sizeof(ScreenCell) * screenCellCount) == 0;
 }
 
 // A screen full of varied cells, so that a restore cannot pass by chance.
 void FillWithPattern() {
   for (int i = 0; i < screenCellCount; ++i) {
-    screenCells[i] = {static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i % 251)};
+    AllCells()[i] = {static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i % 251)};
   }
 }
 
@@ -118,7 +120,7 @@ TEST_F(Screen, BannerBoxFrameInteriorShadowAndTextWindow) {
   for (int row = 12; row <= 15; ++row) {
     for (int column : {77, 78}) {
       EXPECT_EQ(TestAttributeAt(row, column), 0x07);
-      EXPECT_EQ(screenCells[(row - 1) * 80 + column - 1].character, before[(row - 1) * 80 + column - 1].character);
+      EXPECT_EQ(AllCells()[(row - 1) * 80 + column - 1].character, before[(row - 1) * 80 + column - 1].character);
     }
   }
   EXPECT_EQ(TestAttributeAt(15, 7), 0x07);

@@ -1,0 +1,51 @@
+#include "platform/phrase_search.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The four characters at `at`, as one number.
+std::uint32_t KeyAt(const char* at) {
+  std::uint32_t key;
+  std::memcpy(&key, at, sizeof key);
+  return key;
+}
+
+// A multiplicative hash of the key to 12 bits.
+unsigned SlotOf(std::uint32_t key) { return (key * 2654435761u) >> 20; }
+
+void FileEntry(PhraseSet& set, int phrase, int offset) {
+  std::uint32_t key = KeyAt(set.phrases[static_cast<std::size_t>(phrase)].text.data() + offset);
+  unsigned slot = SlotOf(key);
+  set.entries[static_cast<std::size_t>(set.entryCount)] = {static_cast<std::uint8_t>(phrase),
+                                                           static_cast<std::uint8_t>(offset), set.firstEntry[slot], key};
+  set.firstEntry[slot] = static_cast<std::uint8_t>(++set.entryCount);
+}
+
+}  // namespace
+
+void AddPhrase(PhraseSet& set, Phrase phrase) {
+  set.phrases[static_cast<std::size_t>(set.phraseCount)] = phrase;
+  FileEntry(set, set.phraseCount, 0);
+  FileEntry(set, set.phraseCount, 1);
+  ++set.phraseCount;
+}
+
+std::uint32_t FindPhrases(const PhraseSet& set, std::string_view text) {
+  std::uint32_t found = 0;
+  for (std::size_t look = 0; look + 4 <= text.size(); look += 2) {
+    std::uint32_t key = KeyAt(text.data() + look);
+    for (unsigned e = set.firstEntry[SlotOf(key)]; e != 0; e = set.entries[e - 1].next) {
+      const PhraseSet::Entry& entry = set.entries[e - 1];
+      if (entry.key != key || look < entry.offset) continue;
+      const Phrase& phrase = set.phrases[entry.phrase];
+      std::size_t start = look - entry.offset;
+      if (start + phrase.text.size() <= text.size() &&
+          std::equal(phrase.text.begin(), phrase.text.end(), text.begin() + static_cast<std::ptrdiff_t>(start))) {
+        found |= phrase.bits;
+      }
+    }
+  }
+  return found;
+}
