@@ -12,9 +12,10 @@
 namespace {
 
 // The text cut or padded with blanks to the width, as a row's left-aligned cells are.
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
+std::string Padded(std::string_view text, std::size_t width) {
+  std::string cell(width, ' ');
+  text.copy(cell.data(), width);
+  return cell;
 }
 
 class Classify : public ::testing::Test {
