@@ -7,6 +7,7 @@
 #include "analyser/classify.h"
 #include "analyser/start.h"
 #include "platform/cells.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -51,6 +52,9 @@ void ShowProgress(std::int16_t style) {
 }
 
 void ScanActivityLog() {
+  // The analyser's screen is complete: shown now, not at the presenter's
+  // next turn in the long work that follows.
+  PresentScreen();
   TextReader log;
   OpenTextReader(log, run.settings.activityLogPath);
   CreateTextWriter(workFile, workFileName);

@@ -2,26 +2,14 @@
 
 #include <sys/time.h>
 
-#include <cerrno>
 #include <ctime>
 #include <random>
-
-#include "platform/console.h"
 
 namespace {
 
 std::mt19937 generator;
 
 }  // namespace
-
-void Pause(int milliseconds) {
-  PresentScreen();
-  if (milliseconds <= 0) return;
-  timespec rest{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
-    PresentScreen();  // a redraw asked for by a signal while sleeping
-  }
-}
 
 CalendarDate TodayDate() {
   std::time_t now = std::time(nullptr);

@@ -32,8 +32,10 @@ constexpr char restoreString[] =
 constexpr char clearString[] = "\x1b[0m\x1b[2J";
 
 constexpr std::uint16_t hiddenCursorBit = 0x2000;
-constexpr long presentPeriodNs = 33'000'000;  // at most about 30 presents a second
-constexpr unsigned clockCheckMask = 63;       // look at the clock on every 64th note
+// At most 25 presents a second during long work, so that with the presents
+// before a pause or at the end a second never holds more than about 30.
+constexpr long presentPeriodNs = 40'000'000;
+constexpr unsigned clockCheckMask = 255;  // look at the clock on every 256th note
 
 // SGR colour offset of each PC colour 0-7 (bits 0 and 2 swapped).
 constexpr int sgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -42,7 +42,10 @@ std::string Describe(const InputEvent& event) {
 
 std::string Describe(const std::vector<InputEvent>& events) {
   std::string text;
-  for (const InputEvent& event : events) text += (text.empty() ? "" : ", ") + Describe(event);
+  for (const InputEvent& event : events) {
+    if (!text.empty()) text += ", ";
+    text += Describe(event);
+  }
   return text;
 }
 
