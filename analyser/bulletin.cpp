@@ -72,11 +72,22 @@ bool IsExcluded(std::string_view row) {
   return false;
 }
 
+bool AnyoneExcluded() {
+  for (const std::string& name : run.settings.excludeNames) {
+    if (!name.empty()) return true;
+  }
+  return false;
+}
+
 void WriteCallerRows(TextReader& rows, TextWriter& page) {
-  std::string row;
-  while (!TextAtEnd(rows)) {
-    ReadTextLine(rows, row, maxTextLength);
-    if (!IsExcluded(row)) WriteTextLine(page, row);
+  if (AnyoneExcluded()) {
+    std::string row;
+    while (!TextAtEnd(rows)) {
+      ReadTextLine(rows, row, maxTextLength);
+      if (!IsExcluded(row)) WriteTextLine(page, row);
+    }
+  } else {
+    CopyOwnTextFile(rows, page);  // every row, as WriteCallerRow wrote it
   }
   WriteTextLine(page, "@01@\xC8\xCD\xCD\xCD\xCD\xCD\xCA" + RepeatChar(29, '\xCD') + "\xCA" + RepeatChar(24, '\xCD') +
                           "\xCA\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xBC");
@@ -97,6 +108,10 @@ void CopyTextFile(TextReader& source, TextWriter& target) {
     ReadTextLine(source, line, maxTextLength);
     WriteTextLine(target, line);
   }
+}
+
+void CopyOwnTextFile(TextReader& source, TextWriter& target) {
+  if (!CopyRestInSystem(source, target)) CopyTextFile(source, target);
 }
 
 std::string TodayText() {

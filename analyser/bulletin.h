@@ -17,5 +17,13 @@ std::string TodayText();
 // odd blank); a longer text is cut to its first `width`.
 std::string CentreText(std::string_view text, int width);
 
-// Copies the rest of the text file, line by line, unchanged.
+// Copies the rest of the text file, line by line: each line cut to 255
+// characters and ended with CR LF, up to a Ctrl-Z.
 void CopyTextFile(TextReader& source, TextWriter& target);
+
+// CopyTextFile for a file that this program wrote itself with WriteTextLine
+// (WORK.DAT, the colour page): its lines hold no CR and no Ctrl-Z and are
+// at most 255 characters, so a line-by-line copy would give its bytes
+// unchanged, and the bytes are copied as they stand, inside the system
+// where it can.
+void CopyOwnTextFile(TextReader& source, TextWriter& target);

@@ -97,21 +97,6 @@ PhraseSet MakeLinePhrases() {
 
 const PhraseSet linePhrases = MakeLinePhrases();
 
-// The phrases of a line. The scan's skip test and ClassifyLine ask about
-// the same line one after the other, so the last answer is kept with its
-// line and the line is searched once.
-std::uint32_t PhrasesOf(std::string_view line) {
-  static std::string lastLine;
-  static std::uint32_t lastPhrases = 0;
-  static bool searched = false;
-  if (!searched || line != lastLine) {
-    lastPhrases = FindPhrases(linePhrases, line);
-    lastLine.assign(line);
-    searched = true;
-  }
-  return lastPhrases;
-}
-
 // The speeds of a line: bit k for each listed speed phrase it holds
 // (speedPhrases[k]), and the digits of its first "at " + digits + " bps".
 struct SpeedsInLine {
@@ -162,13 +147,8 @@ void TakeMinutes(std::string_view line) {
   RightAlignText(callerRow.minutesText, TakePiece(line, logged + 13, with - logged - 14), 4);
 }
 
-}  // namespace
-
-bool IsSkippedLine(std::string_view line) { return (PhrasesOf(line) & skipBit) != 0; }
-
-void ClassifyLine() {
-  std::string_view line = run.currentLine;
-  std::uint32_t found = PhrasesOf(line);
+// Everything ClassifyLine does, given what the line holds.
+void ClassifyFoundPhrases(std::string_view line, std::uint32_t found) {
   ClassifyLogon(line, found);
   for (std::size_t k = 0; k < std::size(countedPhrases); ++k) {
     if (found & CountedBit(k)) ++(counters.*countedPhrases[k].counter);
@@ -185,4 +165,19 @@ void ClassifyLine() {
     TakeMinutes(line);
     WriteCallerRow();
   }
+}
+
+}  // namespace
+
+void ClassifyLine() {
+  std::string_view line = run.currentLine;
+  ClassifyFoundPhrases(line, FindPhrases(linePhrases, line));
+}
+
+bool ClassifyUnlessSkipped() {
+  std::string_view line = run.currentLine;
+  std::uint32_t found = FindPhrases(linePhrases, line);
+  if (found & skipBit) return false;
+  ClassifyFoundPhrases(line, found);
+  return true;
 }

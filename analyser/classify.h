@@ -38,9 +38,11 @@ extern DailyCounters counters;
 // The texts that make the scan skip a line, case-sensitive, anywhere in it.
 inline constexpr std::string_view skipTexts[] = {"READY FOR CALLS", "EVENT"};
 
-// True when the line holds a skip text.
-bool IsSkippedLine(std::string_view line);
-
 // Searches run.currentLine for every phrase, counts what it finds, parses
 // logon lines and writes the caller row on "Time Logged:".
 void ClassifyLine();
+
+// The scan's step for a line: false, and nothing done, when run.currentLine
+// holds a skip text; otherwise ClassifyLine and true. One search of the
+// line answers both.
+bool ClassifyUnlessSkipped();

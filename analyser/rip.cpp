@@ -60,7 +60,7 @@ void WriteRipBulletin() {
   WriteTextLine(rip, "\x0C");
   WriteRipHeader(rip, ripHeaders[static_cast<std::size_t>(variant - 1)]);
   WriteAt(5, 60, "Random RIP #:" + IntToText(variant) + " used", MakeAttribute(15, 1));
-  CopyTextFile(page, rip);
+  CopyOwnTextFile(page, rip);
   CloseTextReader(page);
   CloseTextWriter(rip);
 }

@@ -61,8 +61,7 @@ void ScanActivityLog() {
   ReadTextLine(log, run.currentLine, maxTextLength);
   do {
     ShowProgress(run.progressStyle);
-    if (!IsSkippedLine(run.currentLine)) {
-      ClassifyLine();
+    if (ClassifyUnlessSkipped()) {
       EchoLine(run.currentLine);
       ++run.progressStep;
     }

@@ -33,9 +33,15 @@ int ScreenRowOf(int row) {
   return driver.window.top + (turned < WindowHeight() ? turned : turned - WindowHeight());
 }
 
+// Blanks the window's part of the row in the current attribute. The blanks
+// are copied from a row made once per attribute: filling the cells one by
+// one is several times slower, and the scan blanks a row for every line.
 void BlankRow(int screenRow) {
-  ScreenCell* cell = CellAt(screenRow, driver.window.left);
-  std::fill(cell, cell + WindowWidth(), ScreenCell{' ', driver.attribute});
+  static ScreenCell blanks[screenColumns];
+  if (blanks[0].character != ' ' || blanks[0].attribute != driver.attribute) {
+    std::fill(std::begin(blanks), std::end(blanks), ScreenCell{' ', driver.attribute});
+  }
+  std::copy_n(blanks, WindowWidth(), CellAt(screenRow, driver.window.left));
 }
 
 // Puts the window's rows back in order.

@@ -295,6 +295,31 @@ void CloseTextWriter(TextWriter& writer) {
   writer.stagingPath.clear();
 }
 
+bool CopyRestInSystem(TextReader& source, TextWriter& target) {
+  if (source.position != source.filled || source.ctrlZ) return false;  // bytes already taken into the buffer
+  struct stat from;
+  struct stat to;
+  if (fstat(source.descriptor, &from) != 0 || fstat(target.descriptor, &to) != 0 || !S_ISREG(from.st_mode) ||
+      !S_ISREG(to.st_mode) || (from.st_dev == to.st_dev && from.st_ino == to.st_ino)) {
+    return false;
+  }
+  FlushWriter(target);
+  bool begun = false;
+  for (;;) {
+    ssize_t copied = copy_file_range(source.descriptor, nullptr, target.descriptor, nullptr, std::size_t{1} << 30, 0);
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied < 0 && !begun && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+      return false;
+    }
+    if (copied < 0) RuntimeError(diskWriteError, "write of " + target.name);
+    if (copied == 0) break;
+    begun = true;
+  }
+  source.physicalEnd = true;
+  source.position = source.filled = 0;
+  return true;
+}
+
 void DeleteFile(std::string_view dosPath) {
   std::string nativePath = ResolveDosPath(dosPath);
   if (unlink(nativePath.c_str()) != 0) StopOnOpen(errno, nativePath, "delete", std::string(dosPath));

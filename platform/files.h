@@ -63,4 +63,10 @@ void WriteTextLine(TextWriter& writer, std::string_view text);
 
 void CloseTextWriter(TextWriter& writer);
 
+// Copies what is left of the reader's file to the end of the writer's, byte
+// for byte, inside the system (copy_file_range) when both are regular files
+// it can copy between; false, with nothing copied, when it cannot. A copy
+// begun and not finished stops as a write error.
+bool CopyRestInSystem(TextReader& source, TextWriter& target);
+
 void DeleteFile(std::string_view dosPath);
