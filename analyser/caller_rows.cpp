@@ -17,7 +17,7 @@ int FromTextLength(std::string_view line, int p) {
   int length = 0;
   int locally = FindText(line, "on locally");
   if (locally != 0) length = locally - p - 4;
-  if (FindText(line, " bps") != 0) {
+  if (FindBlankBps(line, 0) != std::string_view::npos) {
     int bps = FindText(line, "bps");
     int at = SpeedPhraseBefore(line, bps);
     // The place ends before the blank ahead of "at", whatever the speed's digits.
@@ -36,6 +36,13 @@ int SpeedPhraseBefore(std::string_view line, int bpsPosition) {
   while (i > 0 && IsDigit(line[static_cast<std::size_t>(i - 1)])) --i;
   if (i == digitsEnd || i < 3 || line.substr(static_cast<std::size_t>(i - 3), 3) != "at ") return 0;
   return i - 2;
+}
+
+std::size_t FindBlankBps(std::string_view line, std::size_t from) {
+  for (std::size_t at = line.find("bps", from + 1); at != std::string_view::npos; at = line.find("bps", at + 1)) {
+    if (line[at - 1] == ' ') return at - 1;
+  }
+  return std::string_view::npos;
 }
 
 void LeftAlignText(std::string& cell, std::string_view text, int width) {
@@ -62,15 +69,18 @@ void ParseLogonLine() {
 }
 
 void WriteCallerRow() {
-  static std::string row;  // kept, so that its room is reused row after row
+  // Made in one buffer (kept, so that its room is reused row after row).
+  static std::string row;
   row.clear();
-  row.append(columnSeparator).append(timeColor).append(callerRow.timeText);
-  row.append(columnSeparator).append(callerRow.nameColor).append(callerRow.nameText).append(cellEndColor);
-  row.append(columnSeparator).append(callerRow.nameColor).append(callerRow.fromText).append(cellEndColor);
-  row.append(columnSeparator).append(baudColor).append(callerRow.baudText);
-  row.append(columnSeparator).append(minutesColor).append(callerRow.minutesText);
-  row.append(columnSeparator).append(callerRow.newUserMark).append(callerRow.carrierMark);
-  row.append(callerRow.sleeperMark).append(callerRow.exceededMark).append(columnSeparator);
+  for (std::string_view piece :
+       {columnSeparator, timeColor, std::string_view(callerRow.timeText), columnSeparator, callerRow.nameColor,
+        std::string_view(callerRow.nameText), cellEndColor, columnSeparator, callerRow.nameColor,
+        std::string_view(callerRow.fromText), cellEndColor, columnSeparator, baudColor,
+        std::string_view(callerRow.baudText), columnSeparator, minutesColor, std::string_view(callerRow.minutesText),
+        columnSeparator, callerRow.newUserMark, callerRow.carrierMark, callerRow.sleeperMark, callerRow.exceededMark,
+        columnSeparator}) {
+    row.append(piece);
+  }
   WriteTextLine(workFile, row);
   callerRow.sleeperMark = defaultSleeperMark;
   callerRow.exceededMark = defaultExceededMark;

@@ -25,11 +25,12 @@ struct CallerRow {
   std::string fromText;
   std::string baudText;
   std::string minutesText;
-  std::string nameColor{defaultNameColor};
-  std::string newUserMark{defaultNewUserMark};
-  std::string carrierMark{defaultCarrierMark};
-  std::string sleeperMark{defaultSleeperMark};
-  std::string exceededMark{defaultExceededMark};
+  // The colour and the marks are always one of the program's constant texts.
+  std::string_view nameColor = defaultNameColor;
+  std::string_view newUserMark = defaultNewUserMark;
+  std::string_view carrierMark = defaultCarrierMark;
+  std::string_view sleeperMark = defaultSleeperMark;
+  std::string_view exceededMark = defaultExceededMark;
 };
 
 extern CallerRow callerRow;
@@ -52,3 +53,8 @@ void RightAlignText(std::string& cell, std::string_view text, int width);
 // Position (from 1) of the "at" of the speed phrase "at " + digits + " "
 // that ends just before position `bpsPosition` (from 1); 0 when none.
 int SpeedPhraseBefore(std::string_view line, int bpsPosition);
+
+// The index of the first " bps" in the line at or after index `from`, or
+// npos. Looks for "bps" and then at the blank before it: a search for the
+// blank first would stop at every word.
+std::size_t FindBlankBps(std::string_view line, std::size_t from);

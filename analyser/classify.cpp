@@ -53,7 +53,7 @@ constexpr CountedPhrase countedPhrases[] = {
 struct EventPhrase {
   std::string_view phrase;
   std::int32_t DailyCounters::*counter;
-  std::string CallerRow::*mark;
+  std::string_view CallerRow::*mark;
   std::string_view markText;
   std::string_view nameColor;
 };
@@ -108,7 +108,7 @@ struct SpeedsInLine {
 // before it, so walking the " bps" finds every listed speed phrase.
 SpeedsInLine FindSpeeds(std::string_view line) {
   SpeedsInLine speeds;
-  for (std::size_t at = line.find(" bps"); at != std::string_view::npos; at = line.find(" bps", at + 1)) {
+  for (std::size_t at = FindBlankBps(line, 0); at != std::string_view::npos; at = FindBlankBps(line, at + 1)) {
     int phrase = SpeedPhraseBefore(line, static_cast<int>(at) + 2);
     if (phrase == 0) continue;
     auto first = static_cast<std::size_t>(phrase + 2);

@@ -127,7 +127,8 @@ void WriteText(std::string_view text) {
     auto room = static_cast<std::size_t>(WindowWidth() - driver.column + 1);
     std::size_t count = std::min(room, text.size());
     ScreenCell* cell = CellAt(ScreenRowOf(driver.row), driver.window.left + driver.column - 1);
-    for (std::size_t i = 0; i < count; ++i) cell[i] = {static_cast<std::uint8_t>(text[i]), driver.attribute};
+    std::uint8_t attribute = driver.attribute;  // a local, so that the loop is not held back by aliasing
+    for (std::size_t i = 0; i < count; ++i) cell[i] = {static_cast<std::uint8_t>(text[i]), attribute};
     text.remove_prefix(count);
     if (count < room) {
       driver.column += static_cast<int>(count);
