@@ -32,20 +32,35 @@ void AddPhrase(PhraseSet& set, Phrase phrase) {
   ++set.phraseCount;
 }
 
+namespace {
+
+// The bits of the phrases filed under `entry` (and the entries after it in
+// its slot) that start at or just before `look` in the text. Out of the
+// look-up loop: most looks find an empty slot.
+[[gnu::noinline]] std::uint32_t PhrasesAt(const PhraseSet& set, std::string_view text, std::size_t look,
+                                          std::uint32_t key, unsigned entry) {
+  std::uint32_t found = 0;
+  for (unsigned e = entry; e != 0; e = set.entries[e - 1].next) {
+    const PhraseSet::Entry& filed = set.entries[e - 1];
+    if (filed.key != key || look < filed.offset) continue;
+    const Phrase& phrase = set.phrases[filed.phrase];
+    std::size_t start = look - filed.offset;
+    if (start + phrase.text.size() <= text.size() &&
+        std::equal(phrase.text.begin(), phrase.text.end(), text.begin() + static_cast<std::ptrdiff_t>(start))) {
+      found |= phrase.bits;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
 std::uint32_t FindPhrases(const PhraseSet& set, std::string_view text) {
   std::uint32_t found = 0;
   for (std::size_t look = 0; look + 4 <= text.size(); look += 2) {
     std::uint32_t key = KeyAt(text.data() + look);
-    for (unsigned e = set.firstEntry[SlotOf(key)]; e != 0; e = set.entries[e - 1].next) {
-      const PhraseSet::Entry& entry = set.entries[e - 1];
-      if (entry.key != key || look < entry.offset) continue;
-      const Phrase& phrase = set.phrases[entry.phrase];
-      std::size_t start = look - entry.offset;
-      if (start + phrase.text.size() <= text.size() &&
-          std::equal(phrase.text.begin(), phrase.text.end(), text.begin() + static_cast<std::ptrdiff_t>(start))) {
-        found |= phrase.bits;
-      }
-    }
+    unsigned entry = set.firstEntry[SlotOf(key)];
+    if (entry != 0) found |= PhrasesAt(set, text, look, key, entry);
   }
   return found;
 }
