@@ -206,3 +206,17 @@ TEST(CellFitting, PadsOrCutsTheEndAndReusesTheCell) {
     EXPECT_EQ(cell, c.right) << c.text;
   }
 }
+
+TEST(CellFitting, BlankBpsIsFoundWhereverItStands) {
+  struct Case {
+    std::string_view line;
+    std::size_t from;
+    std::size_t at;
+  };
+  constexpr std::size_t none = std::string_view::npos;
+  const Case cases[] = {
+      {"at 300 bps", 0, 6},   {" bps", 0, 0},        {"bps", 0, none},      {"xbps bps", 0, 4},
+      {"a bps b bps", 2, 7},  {"a bps b bps", 1, 1}, {"a bps", 2, none},    {"", 0, none},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindBlankBps(c.line, c.from), c.at) << c.line << " from " << c.from;
+}

@@ -91,6 +91,70 @@ TEST(DosTextFiles, LinesLongerThanTheBufferAreReadWhole) {
   EXPECT_EQ(lines[1], "END");
 }
 
+// The reader takes the file in blocks of 64 KiB: a CR, its LF or a Ctrl-Z
+// may stand on either side of a block's end.
+TEST(DosTextFiles, LineEndsAndCtrlZAtTheEndOfABlock) {
+  ScopedWorkDirectory work;
+  constexpr std::size_t block = 1 << 16;
+  struct Case {
+    std::string tail;  // bytes from the last one of the first block on
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"\r\nNEXT\r\n", {"", "NEXT"}},    // CR last in the block, LF first in the next
+      {"x\r\nNEXT", {"x", "NEXT"}},        // CR first in the next block
+      {"\r\x1A" "AFTER", {""}},            // Ctrl-Z where the LF could be
+      {"x\x1A" "AFTER\r\n", {"x"}},       // Ctrl-Z first in the next block
+      {"\x1A", {""}},                        // Ctrl-Z last in the block
+      {"\rNEXT\r\n", {"", "NEXT"}},       // a CR without LF
+  };
+  for (const Case& c : cases) {
+    std::string head(block - 1, 'a');
+    std::vector<std::string> lines = ReadAllLines(head + c.tail, block + 10);
+    ASSERT_FALSE(lines.empty()) << c.tail;
+    EXPECT_EQ(lines.front().substr(0, block - 1), head);
+    lines.front().erase(0, block - 1);
+    EXPECT_EQ(lines, c.lines) << c.tail;
+  }
+}
+
+TEST(DosTextFiles, CopyInTheSystemGivesTheBytesOrDeclines) {
+  ScopedWorkDirectory work;
+  std::string bytes = "ROW 1\r\n" + std::string(200000, 'r') + "\r\nLAST\r\n";
+  WriteWholeFile("ROWS.DAT", bytes);
+  TextReader rows;
+  OpenTextReader(rows, "ROWS.DAT");
+  TextWriter page;
+  CreateTextWriter(page, "PAGE.TXT");
+  WriteTextLine(page, "HEAD");  // still in the writer's buffer: it must come first
+  ASSERT_TRUE(CopyRestInSystem(rows, page));
+  EXPECT_TRUE(TextAtEnd(rows));
+  WriteTextLine(page, "FOOT");
+  CloseTextWriter(page);
+  CloseTextReader(rows);
+  EXPECT_EQ(ReadWholeFile("PAGE.TXT"), "HEAD\r\n" + bytes + "FOOT\r\n");
+
+  // Declined, with nothing copied: a target that is no regular file, the
+  // same file on both sides, a reader that has taken bytes already.
+  TextReader again;
+  OpenTextReader(again, "ROWS.DAT");
+  TextWriter device;
+  CreateTextWriter(device, "/dev/null");
+  EXPECT_FALSE(CopyRestInSystem(again, device));
+  TextWriter same;
+  CreateTextWriter(same, "COPY.DAT");
+  WriteWholeFile("COPY.DAT", "A\r\nB\r\n");
+  TextReader sameSource;
+  OpenTextReader(sameSource, "COPY.DAT");
+  EXPECT_FALSE(CopyRestInSystem(sameSource, same));
+  std::string line;
+  ReadTextLine(again, line, 255);
+  TextWriter other;
+  CreateTextWriter(other, "OTHER.TXT");
+  EXPECT_FALSE(CopyRestInSystem(again, other));
+  ReadTextLine(again, line, 255);
+  EXPECT_EQ(line, std::string(255, 'r'));  // the reader goes on where it was
+}
+
 TEST(DosTextFiles, WrittenLinesEndInCrLf) {
   ScopedWorkDirectory work;
   TextWriter writer;

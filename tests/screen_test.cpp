@@ -266,4 +266,41 @@ TEST_F(Screen, SequentialTextWrapsAndScrollsInsideTheTextWindow) {
   EXPECT_EQ(TestAttributeAt(23, 3), 0x1F);
 }
 
+// Scrolling turns the window's rows instead of moving them: whatever looks
+// at or writes the cells in between sees them in their true order.
+TEST_F(Screen, AScrolledWindowMixesWithWritesSavedAreasAndANewWindow) {
+  SetTextAttribute(0x1F);
+  SetTextWindow(3, 18, 78, 23);
+  ClearTextWindow();
+  for (int line = 1; line <= 9; ++line) {  // three rows past the bottom
+    WriteText("line " + std::to_string(line));
+    WriteLineEnd();
+  }
+  EXPECT_EQ(TestScreenRow(18).substr(2, 6), "line 5");
+  EXPECT_EQ(TestScreenRow(22).substr(2, 6), "line 9");
+  WriteAt(20, 10, "MARK", 0x4F);  // into the turned rows
+  WriteText("line 10");
+  WriteLineEnd();
+  EXPECT_EQ(TestScreenRow(19).substr(2, 12), "line 7 MARK ");
+  EXPECT_EQ(TestAttributeAt(19, 10), 0x4F);
+  EXPECT_EQ(TestScreenRow(22).substr(2, 7), "line 10");
+
+  std::vector<ScreenCell> saved(6 * 76);
+  SaveBlock(18, 3, 6, 76, saved.data());
+  WriteText("line 11");
+  WriteLineEnd();
+  RestoreBlock(18, 3, 6, 76, saved.data());  // back to the rows as they were saved
+  EXPECT_EQ(TestScreenRow(18).substr(2, 6), "line 6");
+  EXPECT_EQ(TestScreenRow(22).substr(2, 7), "line 10");
+
+  WriteText("line 12");
+  WriteLineEnd();
+  SetTextWindow(3, 2, 78, 6);  // the old window's rows stay as they stand
+  EXPECT_EQ(TestScreenRow(18).substr(2, 6), "line 7");
+  EXPECT_EQ(TestScreenRow(22).substr(2, 7), "line 12");
+  EXPECT_EQ(TestScreenRow(23).substr(2, 76), std::string(76, ' '));
+  EXPECT_EQ(TestScreenRow(17), std::string(80, ' '));
+  EXPECT_EQ(TestScreenRow(24), std::string(80, ' '));
+}
+
 }  // namespace

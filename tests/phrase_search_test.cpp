@@ -1,0 +1,73 @@
+// The one-pass search for many phrases against a plain search for each.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/phrase_search.h"
+
+namespace {
+
+const std::vector<std::string_view> phrases = {
+    "READY FOR CALLS", "EVENT", "on locally", "0 bps", "7 bps", "downloaded from", "DOOR #:",
+    "Bulletin", "Birthday Greeting Displayed", "Off by DROPPING CARRIER", "Time Logged:", "EVENTS"};
+
+PhraseSet MakeSet() {
+  PhraseSet set;
+  for (std::size_t k = 0; k < phrases.size(); ++k) AddPhrase(set, {phrases[k], 1u << k});
+  return set;
+}
+
+std::uint32_t SearchEach(std::string_view text) {
+  std::uint32_t found = 0;
+  for (std::size_t k = 0; k < phrases.size(); ++k) {
+    if (text.find(phrases[k]) != std::string_view::npos) found |= 1u << k;
+  }
+  return found;
+}
+
+TEST(PhraseSearch, FindsWhatASearchForEachPhraseFinds) {
+  PhraseSet set = MakeSet();
+  const std::string cases[] = {
+      "",
+      "EVEN",
+      "EVENT",                    // the whole text, from an even position
+      "xEVENT",                   // from an odd one
+      "xxEVENTS",                 // one phrase inside another
+      "12:00 READY FOR CALLS",
+      "at 300 bps, at 57 bps",
+      "Bulletin Birthday Greeting Displaye",  // the second one cut short at the end
+      "DOOR #:DOOR #",
+      "Time Logged: 5 with 55 left",
+      std::string("EV\0ENT on locally", 17),
+  };
+  for (const std::string& text : cases) EXPECT_EQ(FindPhrases(set, text), SearchEach(text)) << text;
+
+  // Random texts made of pieces of the phrases, at every offset.
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    int pieces = static_cast<int>(random() % 6);
+    for (int piece = 0; piece < pieces; ++piece) {
+      std::string_view phrase = phrases[random() % phrases.size()];
+      std::size_t from = random() % 3 == 0 ? random() % phrase.size() : 0;
+      std::size_t length = random() % 4 == 0 ? random() % (phrase.size() - from + 1) : phrase.size() - from;
+      text += phrase.substr(from, length);
+      text.append(random() % 3, static_cast<char>("x @#:"[random() % 5]));
+    }
+    ASSERT_EQ(FindPhrases(set, text), SearchEach(text)) << text;
+  }
+}
+
+TEST(PhraseSearch, PhrasesMaySetTheSameBits) {
+  PhraseSet set;
+  AddPhrase(set, {"0 bps", 1});
+  AddPhrase(set, {"9 bps", 1});
+  AddPhrase(set, {"Time Logged:", 2});
+  EXPECT_EQ(FindPhrases(set, "at 19 bps"), 1u);
+  EXPECT_EQ(FindPhrases(set, "at 10 bps Time Logged: 9 bps"), 3u);
+  EXPECT_EQ(FindPhrases(set, "at 5 bps"), 0u);
+}
+
+}  // namespace
