@@ -1,38 +1,13 @@
 #include "screen/primitives.h"
 
-#include <algorithm>
-
 #include "platform/console.h"
 #include "platform/files.h"
 #include "screen/windows.h"
 
 ToolkitState toolkit;
 
-namespace {
-
-int CellIndex(int row, int column) { return (row - 1) * screenColumns + (column - 1); }
-bool OnScreen(int index) { return index >= 0 && index < screenCellCount; }
-
-// The cells of a block, its rows in their true order. A block runs on by
-// cell index past column 80, so the rows below its last may be reached.
-ScreenCell* BlockCells(int row, int column, int height, int width) {
-  return CellsOfRows(row, row + height + std::max(column + width, 0) / screenColumns);
-}
-
-}  // namespace
-
 std::uint8_t MakeAttribute(int foreground, int background) {
   return static_cast<std::uint8_t>(((background & 0xFF) << 4) + (foreground & 0xFF));
-}
-
-void WriteAt(int row, int column, std::string_view text, int attribute) {
-  int index = CellIndex(row, column);
-  ScreenCell* cells = BlockCells(row, column, 1, static_cast<int>(text.size()));
-  for (char character : text) {
-    if (OnScreen(index)) cells[index] = {static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(attribute)};
-    ++index;
-  }
-  NoteScreenChanged();
 }
 
 void WriteCentred(int row, int leftColumn, int rightColumn, std::string_view text, int attribute) {

@@ -4,6 +4,7 @@
 // cells: the cursor, the current text attribute and the text window are
 // left alone, and cells outside the screen are skipped.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -27,8 +28,29 @@ extern ToolkitState toolkit;
 // background * 16 + foreground, in 8 bits (a foreground above 15 carries).
 std::uint8_t MakeAttribute(int foreground, int background);
 
+// The index of a screen position in the cells; a position off the screen
+// gives an index outside 0 to screenCellCount - 1.
+inline int CellIndex(int row, int column) { return (row - 1) * screenColumns + (column - 1); }
+inline bool OnScreen(int index) { return index >= 0 && index < screenCellCount; }
+
+// The cells of a block, its rows in their true order. A block runs on by
+// cell index past column 80, so the rows below its last may be reached.
+inline ScreenCell* BlockCells(int row, int column, int height, int width) {
+  return CellsOfRows(row, row + height + std::max(column + width, 0) / screenColumns);
+}
+
 // Writes the text from (row, column) on, cell index after cell index.
-void WriteAt(int row, int column, std::string_view text, int attribute);
+// Defined here, so that it is compiled into its callers: the scan's
+// progress lines call it eight times for every line of the log.
+inline void WriteAt(int row, int column, std::string_view text, int attribute) {
+  int index = CellIndex(row, column);
+  ScreenCell* cells = BlockCells(row, column, 1, static_cast<int>(text.size()));
+  for (char character : text) {
+    if (OnScreen(index)) cells[index] = {static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(attribute)};
+    ++index;
+  }
+  NoteScreenChanged();
+}
 
 // Writes the text centred between the two columns.
 void WriteCentred(int row, int leftColumn, int rightColumn, std::string_view text, int attribute);
