@@ -1,6 +1,7 @@
 #include "analyser/caller_rows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "analyser/start.h"
 #include "platform/text.h"
@@ -69,19 +70,24 @@ void ParseLogonLine() {
 }
 
 void WriteCallerRow() {
-  // Made in one buffer (kept, so that its room is reused row after row).
-  static std::string row;
-  row.clear();
-  for (std::string_view piece :
-       {columnSeparator, timeColor, std::string_view(callerRow.timeText), columnSeparator, callerRow.nameColor,
-        std::string_view(callerRow.nameText), cellEndColor, columnSeparator, callerRow.nameColor,
-        std::string_view(callerRow.fromText), cellEndColor, columnSeparator, baudColor,
-        std::string_view(callerRow.baudText), columnSeparator, minutesColor, std::string_view(callerRow.minutesText),
-        columnSeparator, callerRow.newUserMark, callerRow.carrierMark, callerRow.sleeperMark, callerRow.exceededMark,
-        columnSeparator}) {
-    row.append(piece);
-  }
-  WriteTextLine(workFile, row);
+  // Made in place: the cells have their widths (time at most 5) and the
+  // marks and colours are the constant texts, so a row is at most 202
+  // characters; the room is checked all the same.
+  char row[256];
+  char* end = row;
+  auto put = [&row, &end](std::string_view piece) {
+    std::size_t length = std::min(piece.size(), static_cast<std::size_t>(std::end(row) - end));
+    std::memcpy(end, piece.data(), length);
+    end += length;
+  };
+  put(columnSeparator), put(timeColor), put(callerRow.timeText);
+  put(columnSeparator), put(callerRow.nameColor), put(callerRow.nameText), put(cellEndColor);
+  put(columnSeparator), put(callerRow.nameColor), put(callerRow.fromText), put(cellEndColor);
+  put(columnSeparator), put(baudColor), put(callerRow.baudText);
+  put(columnSeparator), put(minutesColor), put(callerRow.minutesText);
+  put(columnSeparator), put(callerRow.newUserMark), put(callerRow.carrierMark);
+  put(callerRow.sleeperMark), put(callerRow.exceededMark), put(columnSeparator);
+  WriteTextLine(workFile, std::string_view(row, static_cast<std::size_t>(end - row)));
   callerRow.sleeperMark = defaultSleeperMark;
   callerRow.exceededMark = defaultExceededMark;
   callerRow.carrierMark = defaultCarrierMark;
