@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+unsigned screenChangesNoted = 0;
+
 namespace {
 
 ScreenCell screenCells[screenCellCount];

@@ -22,9 +22,20 @@ struct ScreenCell {
 // only through this, for reading and for writing.
 ScreenCell* CellsOfRows(int top, int bottom);
 
-// Tells the presenter that cells or the cursor changed; it draws them when
-// due (at most about 30 times a second during long work).
-void NoteScreenChanged();
+// The presenter's look at the clock: it draws the changed cells and the
+// cursor when a present is due (at most about 30 a second during long work).
+void PresentScreenWhenDue();
+
+// Changes noted since the program started, counted in line by
+// NoteScreenChanged.
+extern unsigned screenChangesNoted;
+
+// Tells the presenter that cells or the cursor changed. Counted here: on
+// every 256th change the presenter looks at the clock, which is far dearer
+// than the count.
+inline void NoteScreenChanged() {
+  if ((++screenChangesNoted & 255) == 0) PresentScreenWhenDue();
+}
 
 // The text window of the driver, as screen corners counted from 1.
 struct TextWindow {

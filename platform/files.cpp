@@ -117,13 +117,13 @@ bool FillReader(TextReader& reader) {
 
 void FlushWriter(TextWriter& writer) {
   std::size_t sent = 0;
-  while (sent < writer.buffer.size()) {
-    ssize_t put = write(writer.descriptor, writer.buffer.data() + sent, writer.buffer.size() - sent);
+  while (sent < writer.used) {
+    ssize_t put = write(writer.descriptor, writer.buffer.data() + sent, writer.used - sent);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) RuntimeError(diskWriteError, "write of " + writer.name);
     sent += static_cast<std::size_t>(put);
   }
-  writer.buffer.clear();
+  writer.used = 0;
 }
 
 mode_t CurrentUmask() {
@@ -266,13 +266,19 @@ void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeRep
     writer.descriptor = open(writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (writer.descriptor < 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
   }
-  writer.buffer.clear();
-  writer.buffer.reserve(fileBufferSize);
+  writer.buffer.resize(fileBufferSize);
+  writer.used = 0;
 }
 
 void WriteTextPiece(TextWriter& writer, std::string_view text) {
-  if (writer.buffer.size() + text.size() > fileBufferSize) FlushWriter(writer);
-  writer.buffer.insert(writer.buffer.end(), text.begin(), text.end());
+  if (writer.buffer.empty()) writer.buffer.resize(fileBufferSize);  // a writer never created
+  while (!text.empty()) {
+    if (writer.used == writer.buffer.size()) FlushWriter(writer);
+    std::size_t length = std::min(text.size(), writer.buffer.size() - writer.used);
+    std::memcpy(writer.buffer.data() + writer.used, text.data(), length);
+    writer.used += length;
+    text.remove_prefix(length);
+  }
 }
 
 void WriteTextLine(TextWriter& writer, std::string_view text) {

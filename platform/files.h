@@ -52,6 +52,7 @@ struct TextWriter {
   std::string nativePath;  // the file to end up with
   std::string stagingPath; // the new file while a safe replacement is written
   std::vector<char> buffer;
+  std::size_t used = 0;    // bytes of the buffer waiting to be written
   ~TextWriter();
 };
 

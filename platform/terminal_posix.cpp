@@ -35,7 +35,6 @@ constexpr std::uint16_t hiddenCursorBit = 0x2000;
 // At most 25 presents a second during long work, so that with the presents
 // before a pause or at the end a second never holds more than about 30.
 constexpr long presentPeriodNs = 40'000'000;
-constexpr unsigned clockCheckMask = 255;  // look at the clock on every 256th note
 
 // SGR colour offset of each PC colour 0-7 (bits 0 and 2 swapped).
 constexpr int sgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -52,7 +51,6 @@ struct Terminal {
   int shownCursorStyle = -1;             // DECSCUSR style last sent (1 or 3), -1 unknown
   int shownCursorVisible = -1;           // 1 shown, 0 hidden, -1 unknown
   std::uint16_t cursorShape = 0x0607;    // scan lines asked for by SetCursorShape
-  unsigned notesSinceClock = 0;          // NoteScreenChanged calls since the clock was read
   timespec lastPresent{};                // monotonic time of the last present
   std::string frame;                     // the update being built, sent with one write
   volatile sig_atomic_t mouseReporting = 0;  // mouse reporting turned on (restore turns it off)
@@ -283,11 +281,10 @@ void PresentScreen() {
   AppendCursor();
   WriteAll(terminal.frame.data(), terminal.frame.size());
   clock_gettime(CLOCK_MONOTONIC, &terminal.lastPresent);
-  terminal.notesSinceClock = 0;
 }
 
-void NoteScreenChanged() {
-  if ((++terminal.notesSinceClock & clockCheckMask) != 0 || !terminal.taken) return;
+void PresentScreenWhenDue() {
+  if (!terminal.taken) return;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   if (ElapsedNs(terminal.lastPresent, now) >= presentPeriodNs) PresentScreen();

@@ -108,7 +108,7 @@ std::uint8_t TestAttributeAtPause(std::size_t pause, int row, int column) {
 
 // The platform operations, in memory.
 
-void NoteScreenChanged() {}
+void PresentScreenWhenDue() {}
 void ConsoleStart() {}
 void ConsoleEnd() {}
 void PresentScreen() {}
