@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -26,6 +27,9 @@ void FileEntry(PhraseSet& set, int phrase, int offset) {
 }  // namespace
 
 void AddPhrase(PhraseSet& set, Phrase phrase) {
+  if (set.phraseCount == PhraseSet::maxPhrases || phrase.text.size() < 5) {
+    throw std::length_error("a phrase set holds at most 32 phrases of at least 5 characters");
+  }
   set.phrases[static_cast<std::size_t>(set.phraseCount)] = phrase;
   FileEntry(set, set.phraseCount, 0);
   FileEntry(set, set.phraseCount, 1);
