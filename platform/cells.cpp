@@ -1,7 +1,6 @@
 #include "platform/cells.h"
 
 #include <algorithm>
-#include <cstring>
 
 unsigned screenChangesNoted = 0;
 
