@@ -1,6 +1,7 @@
 #include "platform/cells.h"
 
 #include <algorithm>
+#include <iterator>
 
 unsigned screenChangesNoted = 0;
 
