@@ -104,18 +104,19 @@ struct SpeedsInLine {
   std::string_view firstDigits;
 };
 
-// A line holds "at 300 bps" exactly when one of its " bps" has "at 300"
-// before it, so walking the " bps" finds every listed speed phrase.
+// A line holds "at 300 bps" exactly when one of its " bps" ends the
+// speed phrase "at " + digits + " bps" that is "at 300 bps", so walking the
+// " bps" finds every listed speed phrase.
 SpeedsInLine FindSpeeds(std::string_view line) {
   SpeedsInLine speeds;
   for (std::size_t at = FindBlankBps(line, 0); at != std::string_view::npos; at = FindBlankBps(line, at + 1)) {
     int phrase = SpeedPhraseBefore(line, static_cast<int>(at) + 2);
     if (phrase == 0) continue;
-    auto first = static_cast<std::size_t>(phrase + 2);
-    std::string_view digits = line.substr(first, at - first);
-    if (speeds.firstDigits.empty()) speeds.firstDigits = digits;
+    auto start = static_cast<std::size_t>(phrase - 1);
+    std::string_view spoken = line.substr(start, at + 4 - start);  // "at " + digits + " bps"
+    if (speeds.firstDigits.empty()) speeds.firstDigits = spoken.substr(3, spoken.size() - 7);
     for (std::size_t k = 0; k < std::size(speedPhrases); ++k) {
-      if (speedPhrases[k].baudText == digits) speeds.listed |= 1u << k;
+      if (speedPhrases[k].phrase == spoken) speeds.listed |= 1u << k;
     }
   }
   return speeds;

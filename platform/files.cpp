@@ -266,12 +266,11 @@ void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeRep
     writer.descriptor = open(writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (writer.descriptor < 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
   }
-  writer.buffer.resize(fileBufferSize);
   writer.used = 0;
 }
 
 void WriteTextPiece(TextWriter& writer, std::string_view text) {
-  if (writer.buffer.empty()) writer.buffer.resize(fileBufferSize);  // a writer never created
+  if (writer.buffer.empty()) writer.buffer.resize(fileBufferSize);  // made at the first write
   while (!text.empty()) {
     if (writer.used == writer.buffer.size()) FlushWriter(writer);
     std::size_t length = std::min(text.size(), writer.buffer.size() - writer.used);

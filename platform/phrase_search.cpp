@@ -24,20 +24,6 @@ void FileEntry(PhraseSet& set, int phrase, int offset) {
   set.firstEntry[slot] = static_cast<std::uint8_t>(++set.entryCount);
 }
 
-}  // namespace
-
-void AddPhrase(PhraseSet& set, Phrase phrase) {
-  if (set.phraseCount == PhraseSet::maxPhrases || phrase.text.size() < 5) {
-    throw std::length_error("a phrase set holds at most 32 phrases of at least 5 characters");
-  }
-  set.phrases[static_cast<std::size_t>(set.phraseCount)] = phrase;
-  FileEntry(set, set.phraseCount, 0);
-  FileEntry(set, set.phraseCount, 1);
-  ++set.phraseCount;
-}
-
-namespace {
-
 // The bits of the phrases filed under `entry` (and the entries after it in
 // its slot) that start at or just before `look` in the text. Out of the
 // look-up loop: most looks find an empty slot.
@@ -58,6 +44,16 @@ namespace {
 }
 
 }  // namespace
+
+void AddPhrase(PhraseSet& set, Phrase phrase) {
+  if (set.phraseCount == PhraseSet::maxPhrases || phrase.text.size() < 5) {
+    throw std::length_error("a phrase set holds at most 32 phrases of at least 5 characters");
+  }
+  set.phrases[static_cast<std::size_t>(set.phraseCount)] = phrase;
+  FileEntry(set, set.phraseCount, 0);
+  FileEntry(set, set.phraseCount, 1);
+  ++set.phraseCount;
+}
 
 std::uint32_t FindPhrases(const PhraseSet& set, std::string_view text) {
   std::uint32_t found = 0;
