@@ -95,6 +95,14 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Offset in the reader's buffer of the next `byte` from its position on, or
+// `filled` when the buffer holds none.
+std::size_t OffsetOfNext(const TextReader& reader, char byte) {
+  const char* from = reader.buffer.data() + reader.position;
+  const void* found = std::memchr(from, byte, reader.filled - reader.position);
+  return found == nullptr ? reader.filled : static_cast<std::size_t>(static_cast<const char*>(found) - reader.buffer.data());
+}
+
 // Fills the reader's buffer; false at the end of the file. The buffer's
 // lines stop before a Ctrl-Z, which ends the file.
 bool FillReader(TextReader& reader) {
@@ -111,6 +119,8 @@ bool FillReader(TextReader& reader) {
       reader.filled = static_cast<std::size_t>(static_cast<const char*>(ctrlZAt) - reader.buffer.data());
       reader.ctrlZ = true;
     }
+    reader.nextCr = OffsetOfNext(reader, '\r');
+    reader.nextLf = OffsetOfNext(reader, '\n');
     return reader.filled > 0;
   }
 }
@@ -226,16 +236,17 @@ bool TextAtEnd(TextReader& reader) {
 void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {
   line.clear();
   while (reader.position < reader.filled || FillReader(reader)) {
-    const char* start = reader.buffer.data() + reader.position;
-    std::size_t left = reader.filled - reader.position;
-    const auto* cr = static_cast<const char*>(std::memchr(start, '\r', left));
-    std::size_t length = cr == nullptr ? left : static_cast<std::size_t>(cr - start);
-    line.append(start, std::min(capacity - line.size(), length));
-    reader.position += length;
-    if (cr == nullptr) continue;
-    ++reader.position;  // the CR
+    if (reader.nextCr < reader.position) reader.nextCr = OffsetOfNext(reader, '\r');
+    if (reader.nextLf < reader.position) reader.nextLf = OffsetOfNext(reader, '\n');
+    std::size_t end = std::min(reader.nextCr, reader.nextLf);
+    std::size_t length = end - reader.position;
+    line.append(reader.buffer.data() + reader.position, std::min(capacity - line.size(), length));
+    reader.position = end;
+    if (end == reader.filled) continue;
+    ++reader.position;  // the CR or LF
+    if (reader.buffer[end] == '\n') return;
     if (reader.position == reader.filled && !FillReader(reader)) return;
-    if (reader.buffer[reader.position] == '\n') ++reader.position;
+    if (reader.buffer[reader.position] == '\n') ++reader.position;  // the LF of a CR LF
     return;
   }
 }

@@ -18,8 +18,8 @@ std::string ResolveDosPath(std::string_view dosPath);
 // last component may hold the wildcards * and ?. Never fails.
 bool FindFirstFile(std::string_view dosName);
 
-// A text file open for reading, with the DOS rules: a line ends at CR and
-// one LF right after it is skipped; a bare LF belongs to the line; the
+// A text file open for reading, with the DOS rules widened to Unix files:
+// a line ends at CR, at CR LF or at a bare LF (LF CR is two line ends); the
 // first Ctrl-Z or the physical end ends the file.
 struct TextReader {
   int descriptor = -1;
@@ -29,6 +29,8 @@ struct TextReader {
   std::size_t filled = 0;
   bool physicalEnd = false;
   bool ctrlZ = false;  // a Ctrl-Z was read: the file ends where the buffer does
+  std::size_t nextCr = 0;  // where the buffer's next CR and LF stand (or `filled`),
+  std::size_t nextLf = 0;  // looked for again only once the position has passed them
   ~TextReader();
 };
 

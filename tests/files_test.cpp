@@ -59,7 +59,7 @@ TEST(DosPaths, ComponentsMatchWithoutRegardToCase) {
   EXPECT_EQ(ResolveDosPath("C:\\ETC\\PASSWD"), "/etc/passwd");  // from the root
 }
 
-TEST(DosTextFiles, LinesEndAtCrAndTheFileAtCtrlZ) {
+TEST(DosTextFiles, LinesEndAtCrLfOrBareLfAndTheFileAtCtrlZ) {
   ScopedWorkDirectory work;
   struct Case {
     std::string bytes;
@@ -69,8 +69,11 @@ TEST(DosTextFiles, LinesEndAtCrAndTheFileAtCtrlZ) {
       {"ONE\r\nTWO\r\n", {"ONE", "TWO"}},
       {"ONE\r\nTWO", {"ONE", "TWO"}},
       {"ONE\rTWO\r", {"ONE", "TWO"}},
-      {"ONE\nTWO\r\n", {"ONE\nTWO"}},
-      {"ONE\r\n\nTWO\r\n", {"ONE", "\nTWO"}},
+      {"ONE\nTWO\r\n", {"ONE", "TWO"}},
+      {"ONE\nTWO\n", {"ONE", "TWO"}},
+      {"ONE\r\n\nTWO\r\n", {"ONE", "", "TWO"}},
+      {"ONE\n\rTWO", {"ONE", "", "TWO"}},  // LF CR is two line ends
+      {"ONE\rTWO\nTHREE\r\nFOUR", {"ONE", "TWO", "THREE", "FOUR"}},
       {"ONE\r\nTW\x1AO\r\nTHREE\r\n", {"ONE", "TW"}},
       {"\x1A" "ONE\r\n", {}},
       {std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
@@ -80,6 +83,8 @@ TEST(DosTextFiles, LinesEndAtCrAndTheFileAtCtrlZ) {
   EXPECT_EQ(ReadAllLines(std::string(300, 'x') + "\r\nNEXT\r\n"),
             (std::vector<std::string>{std::string(255, 'x'), "NEXT"}));
   EXPECT_EQ(ReadAllLines("ABCDEFGH\r\nIJ\r\n", 3), (std::vector<std::string>{"ABC", "IJ"}));
+  EXPECT_EQ(ReadAllLines(std::string(300, 'x') + "\nNEXT\n"),
+            (std::vector<std::string>{std::string(255, 'x'), "NEXT"}));
 }
 
 TEST(DosTextFiles, LinesLongerThanTheBufferAreReadWhole) {
@@ -106,6 +111,8 @@ TEST(DosTextFiles, LineEndsAndCtrlZAtTheEndOfABlock) {
       {"x\x1A" "AFTER\r\n", {"x"}},       // Ctrl-Z first in the next block
       {"\x1A", {""}},                        // Ctrl-Z last in the block
       {"\rNEXT\r\n", {"", "NEXT"}},       // a CR without LF
+      {"\nNEXT\n", {"", "NEXT"}},         // a bare LF last in the block
+      {"\n\rNEXT", {"", "", "NEXT"}},     // LF last, CR first in the next block
   };
   for (const Case& c : cases) {
     std::string head(block - 1, 'a');

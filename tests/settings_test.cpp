@@ -62,7 +62,7 @@ TEST(ReadSettings, CaseAndTheLocalsCharacter) {
   EXPECT_EQ(settings.excludeNames[3], "FOUR");
 }
 
-TEST(ReadSettings, ShortFilesLongLinesAndBareLineFeeds) {
+TEST(ReadSettings, ShortFilesLongLinesAndUnixLineEnds) {
   ScopedWorkDirectory work;
   WriteWholeFile("SHORT.CFG", "act.log\r\nout.bbs\r\n");
   AnalyserSettings shortFile = ReadSettings("SHORT.CFG");
@@ -74,13 +74,29 @@ TEST(ReadSettings, ShortFilesLongLinesAndBareLineFeeds) {
   std::string hundred(100, 'b');
   WriteWholeFile("LONG.CFG", hundred + "\r\n");
   EXPECT_EQ(ReadSettings("LONG.CFG").activityLogPath, std::string(100, 'B'));
+  WriteWholeFile("LONGER.CFG", std::string(300, 'b') + "\r\n");
+  EXPECT_EQ(ReadSettings("LONGER.CFG").activityLogPath, std::string(255, 'B'));
+
+  WriteWholeFile("LF.CFG", "a.log\nb.bbs\nc.rip\n3\nhdr\\\nMy Bbs\nSys Op\nn\nname one\n");
+  AnalyserSettings unixFile = ReadSettings("LF.CFG");
+  EXPECT_EQ(unixFile.activityLogPath, "A.LOG");
+  EXPECT_EQ(unixFile.ripOutputPath, "C.RIP");
+  EXPECT_EQ(unixFile.headerCount, 3);
+  EXPECT_EQ(unixFile.bbsName, "My Bbs");
+  EXPECT_EQ(unixFile.showLocals, 'N');
+  EXPECT_EQ(unixFile.excludeNames[0], "NAME ONE");
+}
+
+// The editor loads what the analyser reads: a line up to 255 characters
+// whole, the rest of a longer one skipped.
+TEST(ConfigFile, LoadKeepsLongLinesWhole) {
+  ScopedWorkDirectory work;
+  WriteWholeFile("LONG.CFG", std::string(100, 'b') + "\r\n" + std::string(300, 'c') + "\r\nnext\r\n");
   ConfigValues values;
   LoadConfigFile("LONG.CFG", values);
-  EXPECT_EQ(values[0], std::string(80, 'B'));
-
-  WriteWholeFile("LF.CFG", "a.log\nb.bbs\nc.rip\n3\n");
-  EXPECT_EQ(ReadSettings("LF.CFG").activityLogPath, "A.LOG\nB.BBS\nC.RIP\n3\n");
-  EXPECT_EQ(ReadSettings("LF.CFG").headerCount, 0);
+  EXPECT_EQ(values[0], std::string(100, 'B'));
+  EXPECT_EQ(values[1], std::string(255, 'C'));
+  EXPECT_EQ(values[2], "NEXT");
 }
 
 TEST(ConfigFile, LoadUpperCasesAllButTheCountAndTheNames) {
@@ -108,12 +124,33 @@ TEST(ConfigFile, SaveWritesTheTwelveNormalisedLines) {
             "A.LOG\r\nB\r\nC\r\n1\r\nC:\\BBS\\HDR\\\r\nBbs\r\nOp\r\nN\r\nX\r\n\r\n\r\nZ\r\n");
   EXPECT_EQ(values[4], "C:\\BBS\\HDR\\");
 
-  ConfigValues full;
-  full[4] = std::string(80, 'P');
-  SaveConfigFile("NEW.CFG", full);
-  ConfigValues loaded;
-  LoadConfigFile("NEW.CFG", loaded);
-  EXPECT_EQ(loaded[4], std::string(80, 'P'));  // no room for the backslash
+}
+
+// The headers path gains its backslash at any length up to a whole line; a
+// path that fills the line is saved as it is, so both programs read it whole.
+TEST(ConfigFile, SaveKeepsLongValuesWhole) {
+  ScopedWorkDirectory work;
+  struct Case {
+    std::size_t length;
+    std::string savedLine5;
+  };
+  const Case cases[] = {
+      {80, std::string(80, 'P') + "\\"},
+      {254, std::string(254, 'P') + "\\"},
+      {255, std::string(255, 'P')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    ConfigValues values;
+    values[0] = std::string(100, 'L');
+    values[4] = std::string(c.length, 'P');
+    SaveConfigFile("NEW.CFG", values);
+    ConfigValues loaded;
+    LoadConfigFile("NEW.CFG", loaded);
+    EXPECT_EQ(loaded[0], std::string(100, 'L'));
+    EXPECT_EQ(loaded[4], c.savedLine5);
+    EXPECT_EQ(ReadSettings("NEW.CFG").headerDirectory, c.savedLine5);
+  }
 }
 
 TEST(ConfigFile, SavedFileReadsBackForTheAnalyser) {
