@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/runtime_error.h"
@@ -74,7 +75,7 @@ int OpenErrorNumber(int error, const std::string& nativePath) {
 
 [[noreturn]] void StopOnOpen(int error, const std::string& nativePath, std::string_view operation,
                              const std::string& name) {
-  RuntimeError(OpenErrorNumber(error, nativePath), std::string(operation) + " of " + name);
+  RuntimeError(OpenErrorNumber(error, nativePath), FileLocation(std::string(operation) + " of", name, nativePath));
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
@@ -110,7 +111,7 @@ bool FillReader(TextReader& reader) {
   for (;;) {
     ssize_t got = read(reader.descriptor, reader.buffer.data(), reader.buffer.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RuntimeError(diskReadError, "read of " + reader.name);
+    if (got < 0) RuntimeError(diskReadError, FileLocation("read of", reader.name, reader.nativePath));
     reader.position = 0;
     reader.filled = static_cast<std::size_t>(got);
     reader.physicalEnd = got == 0;
@@ -130,7 +131,7 @@ void FlushWriter(TextWriter& writer) {
   while (sent < writer.used) {
     ssize_t put = write(writer.descriptor, writer.buffer.data() + sent, writer.used - sent);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) RuntimeError(diskWriteError, "write of " + writer.name);
+    if (put <= 0) RuntimeError(diskWriteError, FileLocation("write of", writer.name, writer.nativePath));
     sent += static_cast<std::size_t>(put);
   }
   writer.used = 0;
@@ -140,6 +141,13 @@ mode_t CurrentUmask() {
   mode_t mask = umask(0);
   umask(mask);
   return mask;
+}
+
+// The old file's owner and group where this user may give them, else its
+// group alone where that may be given; otherwise the new file keeps ours.
+void KeepOwnerAndGroup(int descriptor, const struct stat& old) {
+  if (fchown(descriptor, old.st_uid, old.st_gid) == 0) return;
+  [[maybe_unused]] int groupKept = fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
 }
 
 // Opens a new file beside `nativePath` for a safe replacement.
@@ -155,12 +163,35 @@ int CreateStagingFile(TextWriter& writer) {
     StopOnOpen(error, writer.nativePath, "create", writer.name);
   }
   struct stat old;
-  mode_t mode = stat(writer.nativePath.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-  fchmod(descriptor, mode);
+  if (stat(writer.nativePath.c_str(), &old) != 0) {
+    fchmod(descriptor, 0666 & ~CurrentUmask());
+    return descriptor;
+  }
+  KeepOwnerAndGroup(descriptor, old);
+  fchmod(descriptor, old.st_mode & 07777);  // after the owner: a change of owner may clear set-id bits
   return descriptor;
 }
 
+// The file that a safe replacement replaces: the target of a symbolic link
+// (so that the link stays), else the path itself; empty for a link that
+// leads nowhere, which is written through as it stands.
+std::string ReplacedFile(const std::string& nativePath) {
+  struct stat info;
+  if (lstat(nativePath.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return nativePath;
+  char* target = realpath(nativePath.c_str(), nullptr);
+  if (target == nullptr) return {};
+  std::string path(target);
+  std::free(target);
+  return path;
+}
+
 }  // namespace
+
+std::string FileLocation(std::string_view operation, std::string_view name, std::string_view nativePath) {
+  std::string location = std::string(operation) + " " + std::string(name);
+  if (nativePath != name) location += " (" + std::string(nativePath) + ")";
+  return location;
+}
 
 std::string ResolveDosPath(std::string_view dosPath) {
   if (dosPath.size() >= 2 && dosPath[1] == ':' &&
@@ -215,13 +246,13 @@ TextReader::~TextReader() {
 
 void OpenTextReader(TextReader& reader, std::string_view dosPath) {
   reader.name = std::string(dosPath);
-  std::string nativePath = ResolveDosPath(dosPath);
-  int descriptor = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) StopOnOpen(errno, nativePath, "open", reader.name);
+  reader.nativePath = ResolveDosPath(dosPath);
+  int descriptor = open(reader.nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) StopOnOpen(errno, reader.nativePath, "open", reader.name);
   struct stat info;
   if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
     close(descriptor);
-    RuntimeError(accessDenied, "open of " + reader.name);
+    RuntimeError(accessDenied, FileLocation("open of", reader.name, reader.nativePath));
   }
   reader.descriptor = descriptor;
   reader.buffer.resize(fileBufferSize);
@@ -254,7 +285,7 @@ void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {
 void CloseTextReader(TextReader& reader) {
   int descriptor = reader.descriptor;
   reader.descriptor = -1;
-  if (descriptor >= 0 && close(descriptor) != 0) RuntimeError(diskReadError, "close of " + reader.name);
+  if (descriptor >= 0 && close(descriptor) != 0) RuntimeError(diskReadError, FileLocation("close of", reader.name, reader.nativePath));
 }
 
 TextWriter::~TextWriter() {
@@ -270,8 +301,14 @@ void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeRep
   writer.stagingPath.clear();
   struct stat info;
   bool existing = stat(writer.nativePath.c_str(), &info) == 0;
-  if (existing && S_ISDIR(info.st_mode)) RuntimeError(accessDenied, "create of " + writer.name);
-  if (safeReplace && (!existing || S_ISREG(info.st_mode)) && IsDirectory(ParentOf(writer.nativePath))) {
+  if (existing && S_ISDIR(info.st_mode)) RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
+  std::string replaced = safeReplace ? ReplacedFile(writer.nativePath) : std::string();
+  if (!replaced.empty() && (!existing || S_ISREG(info.st_mode)) && IsDirectory(ParentOf(replaced))) {
+    writer.nativePath = replaced;
+    // The rename would replace a file that we may not write: refused as a direct write would be.
+    if (existing && faccessat(AT_FDCWD, replaced.c_str(), W_OK, AT_EACCESS) != 0) {
+      StopOnOpen(errno, writer.nativePath, "create", writer.name);
+    }
     writer.descriptor = CreateStagingFile(writer);
   } else {
     writer.descriptor = open(writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -299,14 +336,14 @@ void WriteTextLine(TextWriter& writer, std::string_view text) {
 void CloseTextWriter(TextWriter& writer) {
   FlushWriter(writer);
   if (!writer.stagingPath.empty() && fsync(writer.descriptor) != 0) {
-    RuntimeError(diskWriteError, "write of " + writer.name);
+    RuntimeError(diskWriteError, FileLocation("write of", writer.name, writer.nativePath));
   }
   int descriptor = writer.descriptor;
   writer.descriptor = -1;
-  if (close(descriptor) != 0) RuntimeError(diskWriteError, "close of " + writer.name);
+  if (close(descriptor) != 0) RuntimeError(diskWriteError, FileLocation("close of", writer.name, writer.nativePath));
   if (writer.stagingPath.empty()) return;
   if (rename(writer.stagingPath.c_str(), writer.nativePath.c_str()) != 0) {
-    RuntimeError(diskWriteError, "close of " + writer.name);
+    RuntimeError(diskWriteError, FileLocation("close of", writer.name, writer.nativePath));
   }
   writer.stagingPath.clear();
 }
@@ -327,7 +364,7 @@ bool CopyRestInSystem(TextReader& source, TextWriter& target) {
     if (copied < 0 && !begun && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
       return false;
     }
-    if (copied < 0) RuntimeError(diskWriteError, "write of " + target.name);
+    if (copied < 0) RuntimeError(diskWriteError, FileLocation("write of", target.name, target.nativePath));
     if (copied == 0) break;
     begun = true;
   }

@@ -14,6 +14,11 @@
 // kept as written.
 std::string ResolveDosPath(std::string_view dosPath);
 
+// The location of a failed file operation for the run-time report: the
+// operation ("open of") and the file as the program named it, followed by
+// the host path it resolved to in parentheses where that differs.
+std::string FileLocation(std::string_view operation, std::string_view name, std::string_view nativePath);
+
 // True when an ordinary (regular, not hidden) file matches the name, whose
 // last component may hold the wildcards * and ?. Never fails.
 bool FindFirstFile(std::string_view dosName);
@@ -23,7 +28,8 @@ bool FindFirstFile(std::string_view dosName);
 // first Ctrl-Z or the physical end ends the file.
 struct TextReader {
   int descriptor = -1;
-  std::string name;  // as the program named it, for error reports
+  std::string name;        // as the program named it, for error reports
+  std::string nativePath;  // the host path it resolved to
   std::vector<char> buffer;
   std::size_t position = 0;
   std::size_t filled = 0;

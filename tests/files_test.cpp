@@ -1,6 +1,7 @@
 // DOS paths, the DOS text-file rules and the error numbers of file faults.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -209,14 +210,30 @@ TEST(FileFaults, EachStopsWithItsDosErrorNumber) {
   for (const Case& c : cases) EXPECT_EQ(StopNumber(c.operation), c.number) << c.what;
 }
 
+// The report names the file as the program named it, and the host path it
+// resolved to where that differs.
 TEST(FileFaults, TheReportNamesTheOperationAndTheFile) {
   ScopedWorkDirectory work;
-  try {
-    TextReader reader;
-    OpenTextReader(reader, "C:\\BBS\\ACTIVITY.LOG");
-    FAIL();
-  } catch (const RuntimeStop& stop) {
-    EXPECT_EQ(RuntimeErrorReport(stop), "Runtime error 3 at open of C:\\BBS\\ACTIVITY.LOG.");
+  std::filesystem::create_directories("logs");
+  struct Case {
+    std::function<void()> operation;
+    const char* report;
+  } cases[] = {
+      {[] { TextReader reader; OpenTextReader(reader, "C:\\BBS\\ACTIVITY.LOG"); },
+       "Runtime error 3 at open of C:\\BBS\\ACTIVITY.LOG (/BBS/ACTIVITY.LOG)."},
+      {[] { TextReader reader; OpenTextReader(reader, "LOGS\\ACTIVITY.LOG"); },
+       "Runtime error 2 at open of LOGS\\ACTIVITY.LOG (logs/ACTIVITY.LOG)."},
+      {[] { TextReader reader; OpenTextReader(reader, "MISSING.LOG"); }, "Runtime error 2 at open of MISSING.LOG."},
+      {[] { TextWriter writer; CreateTextWriter(writer, "/dev/full"); WriteTextLine(writer, "x"); CloseTextWriter(writer); },
+       "Runtime error 101 at write of /dev/full."},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.operation();
+      ADD_FAILURE() << c.report;
+    } catch (const RuntimeStop& stop) {
+      EXPECT_EQ(RuntimeErrorReport(stop), c.report);
+    }
   }
 }
 
@@ -252,6 +269,53 @@ TEST(SafeReplacement, KeepsThePermissionBitsAndLeavesNoStagingFile) {
   struct stat info;
   ASSERT_EQ(stat("TOLVAN1.CFG", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(SafeReplacement, ThroughASymbolicLinkTheTargetIsReplacedAndTheLinkStays) {
+  ScopedWorkDirectory work;
+  std::filesystem::create_directories("real");
+  WriteWholeFile("real/tolvan1.cfg", "old\r\n");
+  std::filesystem::create_symlink("real/tolvan1.cfg", "LINK.CFG");
+  TextWriter writer;
+  CreateTextWriter(writer, "LINK.CFG", true);
+  WriteTextLine(writer, "new");
+  CloseTextWriter(writer);
+  EXPECT_TRUE(std::filesystem::is_symlink("LINK.CFG"));
+  EXPECT_EQ(ReadWholeFile("real/tolvan1.cfg"), "new\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("real"), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(SafeReplacement, KeepsTheOwnerAndGroupWhereTheyMayBeGiven) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+  ScopedWorkDirectory work;
+  WriteWholeFile("TOLVAN1.CFG", "old\r\n");
+  ASSERT_EQ(chown("TOLVAN1.CFG", 1234, 5678), 0);
+  TextWriter writer;
+  CreateTextWriter(writer, "TOLVAN1.CFG", true);
+  WriteTextLine(writer, "new");
+  CloseTextWriter(writer);
+  struct stat info;
+  ASSERT_EQ(stat("TOLVAN1.CFG", &info), 0);
+  EXPECT_EQ(info.st_uid, 1234u);
+  EXPECT_EQ(info.st_gid, 5678u);
+}
+
+// In a directory open to everybody the rename could replace a file that
+// its user may not write; the save refuses it as a direct write would.
+TEST(SafeReplacement, AFileThatMayNotBeWrittenIsNotReplaced) {
+  ScopedWorkDirectory work;
+  chmod(".", 0777);
+  WriteWholeFile("TOLVAN1.CFG", "old\r\n");
+  chmod("TOLVAN1.CFG", 0444);
+  int number = StopNumberUnprivileged([] {
+    TextWriter writer;
+    CreateTextWriter(writer, "TOLVAN1.CFG", true);
+    WriteTextLine(writer, "new");
+    CloseTextWriter(writer);
+  });
+  EXPECT_EQ(number, 5);
+  EXPECT_EQ(ReadWholeFile("TOLVAN1.CFG"), "old\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -56,3 +57,19 @@ int RunAnalyserWith(const std::string& argument) {
 }
 
 const std::string& LastStopReport() { return lastStopReport; }
+
+int StopNumberUnprivileged(const std::function<void()>& operation) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    try {
+      operation();
+    } catch (const RuntimeStop& stop) {
+      _exit(stop.number);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -1,5 +1,6 @@
 // Helpers shared by the unit tests.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,9 @@ int RunAnalyserWith(const std::string& argument);
 
 // The report of the last stop of RunAnalyserWith ("" when it ended normally).
 const std::string& LastStopReport();
+
+// Runs the operation in a child process, as user and group 65534 when the
+// tests run as root, so that file permissions bind; gives the run-time
+// error number it stopped with, or 0. The current directory must be open
+// to that user.
+int StopNumberUnprivileged(const std::function<void()>& operation);
