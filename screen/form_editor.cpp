@@ -90,21 +90,24 @@ bool NumberInRange(double number, int width, int decimals) {
 }
 
 // Puts a typed character into the buffer at cursor position p, by
-// overwrite or insert.
-void TypeCharacter(std::string& buffer, int& p, char character, char type, int width) {
+// overwrite or insert; true when it went into the field (neither refused
+// nor lost after the last position).
+bool TypeCharacter(std::string& buffer, int& p, char character, char type, int width) {
   if (toolkit.upperCaseInput && character >= 'a' && character <= 'z') character = static_cast<char>(character - 32);
   if (type == 'N' && (character < '-' || character > '9')) {
     Beep();
-    return;
+    return false;
   }
+  bool goesIn = p < width;
   if (toolkit.insertMode) {
     buffer.insert(static_cast<std::size_t>(p), 1, character);
     buffer.resize(static_cast<std::size_t>(width));
   } else {
     if (p == 0) buffer = RepeatChar(width, padCharacter);
-    if (p < width) buffer[static_cast<std::size_t>(p)] = character;
+    if (goesIn) buffer[static_cast<std::size_t>(p)] = character;
   }
   ++p;
+  return goesIn;
 }
 
 // Removes the character at index `at`, a pad character coming in at the end.
@@ -113,9 +116,10 @@ void RemoveCharacter(std::string& buffer, int at) {
   buffer += padCharacter;
 }
 
-// Acts on one key; true when it ends the field (exitKey then set).
+// Acts on one key; true when it ends the field (exitKey then set). Typing,
+// Del and Backspace that change the text set `edited`; moving keys do not.
 bool ActOnKey(FormKey key, std::string& buffer, int& p, char type, int width, int row, int column,
-              std::int16_t& exitKey) {
+              std::int16_t& exitKey, bool& edited) {
   if (key.character == 0) {
     switch (key.extendedCode) {
       case keyLeft: --p; return false;
@@ -131,6 +135,7 @@ bool ActOnKey(FormKey key, std::string& buffer, int& p, char type, int width, in
       case keyInsert: ToggleInsert(); return false;
       case keyDelete:
         if (p < width) {
+          edited = true;
           RemoveCharacter(buffer, p);
           WriteBuffer(row, column, buffer);
         }
@@ -143,6 +148,7 @@ bool ActOnKey(FormKey key, std::string& buffer, int& p, char type, int width, in
     case 13: exitKey = exitEnter; return true;
     case 8:
       if (p > 0) {
+        edited = true;
         RemoveCharacter(buffer, p - 1);
         WriteBuffer(row, column, buffer);
         --p;
@@ -151,7 +157,7 @@ bool ActOnKey(FormKey key, std::string& buffer, int& p, char type, int width, in
       }
       return false;
     default:
-      TypeCharacter(buffer, p, key.character, type, width);
+      if (TypeCharacter(buffer, p, key.character, type, width)) edited = true;
       WriteBuffer(row, column, buffer);
       if (p > width) {
         p = width;
@@ -194,7 +200,8 @@ void EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> va
     FieldLayout field = ParseFieldSpec(fieldSpecs[i - 1]);
     MoveCursor(field.column, field.row);
     const std::string& value = values[i - 1];
-    WriteText(field.type == 'N' ? RealToText(ValueNumber(value), field.width, field.decimals) : value);
+    std::string shown = field.type == 'N' ? RealToText(ValueNumber(value), field.width, field.decimals) : value;
+    WriteText(LimitText(shown, static_cast<std::size_t>(field.width)));
   }
   if (!editMode) return;
   int i = currentField;
@@ -228,6 +235,7 @@ void EditField(int row, int column, std::string& value, char type, int width, in
   SetTextAttribute(editAttribute);
   WriteBuffer(row, column, buffer);
   int p = 0;
+  bool edited = false;
   for (;;) {
     if (p < 0) {
       p = 0;
@@ -238,13 +246,16 @@ void EditField(int row, int column, std::string& value, char type, int width, in
       Beep();
     }
     MoveCursor(column + p, row);
-    if (!ActOnKey(GetFormKey(), buffer, p, type, width, row, column, exitKey)) continue;
+    if (!ActOnKey(GetFormKey(), buffer, p, type, width, row, column, exitKey, edited)) continue;
 
+    // A value longer than its field was shown cut; unless its text was
+    // edited it comes back whole, so that opening and saving a file keeps it.
+    bool keptWhole = !edited && value.size() > static_cast<std::size_t>(width);
     SetTextAttribute(normalAttribute);
     MoveCursor(column, row);
     std::string text = FinishedText(buffer);
     double number = 0;
-    if (type == 'N') {
+    if (type == 'N' && !keptWhole) {
       text = text.substr(0, text.find(' '));
       number = ValueNumber(text);
       if (!NumberInRange(number, width, decimals)) {
@@ -260,7 +271,7 @@ void EditField(int row, int column, std::string& value, char type, int width, in
     WriteText(text);
     if (toolkit.insertMode) ToggleInsert();
     toolkit.upperCaseInput = false;
-    value = type == 'N' && number == 0 ? std::string() : LimitText(text, maxConfigValueLength);
+    if (!keptWhole) value = type == 'N' && number == 0 ? std::string() : LimitText(text, maxConfigValueLength);
     SetTextAttribute(notedAttribute);
     return;
   }

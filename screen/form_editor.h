@@ -23,14 +23,17 @@ struct FieldLayout {
 // Reads the FieldSpec; for an 'S' field sets upperCaseInput from position 8.
 FieldLayout ParseFieldSpec(std::string_view fieldSpec);
 
-// Shows every field, then (with editMode) edits from currentField on until
-// a key that the form does not move by ends it; exitKey is 0 for Esc, else
-// that key's extended code (59 for F1). Edited values are stored back.
+// Shows every field (each value cut to its field's width), then (with
+// editMode) edits from currentField on until a key that the form does not
+// move by ends it; exitKey is 0 for Esc, else that key's extended code (59
+// for F1). Edited values are stored back.
 void EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> values, std::int16_t count,
               std::int16_t& exitKey, std::int16_t& currentField, bool editMode, std::uint8_t editAttribute,
               std::uint8_t normalAttribute);
 
 // Edits one value in place; exitKey: 0 Esc, 1 Enter, else the extended code.
+// A value longer than the field is shown cut and comes back whole unless
+// typing, Del or Backspace changed the field's text.
 void EditField(int row, int column, std::string& value, char type, int width, int decimals, std::int16_t& exitKey,
                std::uint8_t editAttribute, std::uint8_t normalAttribute);
 

@@ -72,12 +72,14 @@ std::string TrimTrailingBlanks(std::string value) {
   return value;
 }
 
-// Line 4 saved as "1" when empty; line 5 ending in a backslash.
+// Line 4 saved as "1" when empty; line 5 ending in a backslash, unless it
+// already fills a whole line, which the backslash would push past what the
+// programs read of a line.
 std::string NormaliseValue(int line, const std::string& value) {
   std::string normal = TrimTrailingBlanks(value);
   if (line == 4 && normal.empty()) normal.push_back('1');
   bool needsBackslash = normal.empty() || normal.back() != '\\';
-  if (line == 5 && needsBackslash && normal.size() < maxConfigValueLength) normal += '\\';
+  if (line == 5 && needsBackslash && normal.size() < maxTextLength) normal += '\\';
   return normal;
 }
 
@@ -116,7 +118,7 @@ void LoadConfigFile(std::string_view path, ConfigValues& values) {
   TextReader reader;
   OpenTextReader(reader, path);
   for (int line = 1; line <= 12; ++line) {
-    std::string value = ReadLine(reader, maxConfigValueLength);
+    std::string value = ReadLine(reader, maxTextLength);
     values[line - 1] = KeepsCase(line) ? value : UpperCaseText(value);
   }
   CloseTextReader(reader);

@@ -178,6 +178,35 @@ TEST_F(ConfigEditor, ExistingFileNormalisedOnF1AndUntouchedOnEsc) {
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"TOLVAN1.CFG"});
 }
 
+// Values longer than their fields: shown cut to the field, nothing over the
+// rows below, and saved whole by F1 unless their text was edited.
+TEST_F(ConfigEditor, LongValuesAreKept) {
+  const std::string logPath = "C:\\BBS\\LOGS\\NODE1\\" + std::string(39, 'A') + "\\ACT.LOG";  // 65 characters
+  const std::string bbsName = "The " + std::string(92, 'x') + " BBS";                            // 100 characters
+  const std::string original =
+      DosLines({logPath, "OUT.BBS", "OUT.RIP", "2", "HDR\\", bbsName, "Sysop", "Y", "", "", "", ""});
+  ASSERT_EQ(logPath.size(), 65u);
+  WriteWholeFile("LONG.CFG", original);
+  TestQueueExtendedKey(left);  // a beep: its pause shows the form while field 1 is edited
+  TestQueueExtendedKey(f1);
+  ASSERT_EQ(Run({"LONG.CFG"}), 0);
+  EXPECT_EQ(TestScreenRowAtPause(0, 2).substr(18, 62), logPath.substr(0, 60) + " \xBA");
+  EXPECT_EQ(TestScreenRowAtPause(0, 3).substr(0, 26), "\xBA@ Output File.:  OUT.BBS ");
+  EXPECT_EQ(TestScreenRowAtPause(0, 7).substr(18, 62), bbsName.substr(0, 60) + " \xBA");
+  EXPECT_EQ(TestScreenRowAtPause(0, 8).substr(0, 24), "\xBASysOp Name....:  Sysop ");
+  EXPECT_EQ(ReadWholeFile("LONG.CFG"), original);
+
+  // Backspace at the end of what field 1 shows: the field's text is taken.
+  SetUp();
+  TestQueueExtendedKey(116);  // Ctrl+Right
+  TestQueueKeys("\b");
+  TestQueueExtendedKey(f1);
+  ASSERT_EQ(Run({"LONG.CFG"}), 0);
+  EXPECT_EQ(ReadWholeFile("LONG.CFG"),
+            DosLines({logPath.substr(0, 59), "OUT.BBS", "OUT.RIP", "2", "HDR\\", bbsName, "Sysop", "Y", "", "", "",
+                      ""}));
+}
+
 TEST_F(ConfigEditor, FieldsTypedOneAfterAnother) {
   TestQueueKeys("c:\\bbs\\activity.log\rtoday.bbs\rtoday.rip\r4\rc:\\bbs\\hdr\rGullwing BBS\rOttilie\rn\r"
                 "sysop test\r\r\rlast one");

@@ -134,6 +134,45 @@ TEST_F(FormEditor, TextFieldKeys) {
   }
 }
 
+// A value longer than its field: shown cut, and back whole unless typing,
+// Del or Backspace changed the field's text.
+TEST_F(FormEditor, LongValues) {
+  const std::string longValue = "ABCDEFGHIJKLMNO";  // 15 characters in fields of 10
+  struct Case {
+    const char* what;
+    std::string fieldSpec;
+    std::string value;
+    std::vector<Input> script;
+    std::string expected;
+    std::string shown;  // the field on the screen afterwards
+  };
+  const std::vector<Case> cases = {
+      {"Enter keeps it whole", "S011810G", longValue, {enter}, longValue, "ABCDEFGHIJ"},
+      {"moving keys and Ins keep it whole", "S011810G", longValue,
+       {Key(right), Key(right), Key(left), Key(ctrlRight), Key(ctrlLeft), Key(ins), Key(ins), Key(f1)}, longValue,
+       "ABCDEFGHIJ"},
+      {"keys that change nothing keep it whole", "S011810G", longValue,
+       {backspace, Key(ctrlRight), Key(del), Key(right), Typed("x"), enter}, longValue, "ABCDEFGHIJ"},
+      {"typing keeps what the field showed", "S011810G", longValue, {Key(right), Typed("x"), enter}, "AxCDEFGHIJ",
+       "AxCDEFGHIJ"},
+      {"typing at the start replaces it", "S011810G", longValue, {Typed("x"), enter}, "x         ", "x         "},
+      {"Del", "S011810G", longValue, {Key(del), enter}, "BCDEFGHIJ ", "BCDEFGHIJ "},
+      {"Backspace", "S011810G", longValue, {Key(ctrlRight), backspace, enter}, "ABCDEFGHI ", "ABCDEFGHI "},
+      {"a value as wide as its field as before", "S011810G", "ABCDEFGHIJ", {enter}, "ABCDEFGHIJ", "ABCDEFGHIJ"},
+      {"trailing blanks count", "S011810G", "ABC         ", {enter}, "ABC         ", "ABC       "},
+      {"a number too long for its field is kept, not checked", "N011801N", "-5", {enter}, "-5", "-"},
+      {"a refused character changes nothing", "N011801N", "12", {Typed("a"), enter}, "12", "1"},
+      {"a number typed over it is taken", "N011801N", "12", {Typed("3"), enter}, "3", "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    WriteAt(1, 1, RepeatChar(80, '.'), 0x07);
+    EXPECT_EQ(Edit(c.fieldSpec, c.value, c.script), c.expected);
+    EXPECT_EQ(TestScreenRow(1).substr(17, c.shown.size() + 3), c.shown + "...") << "nothing after the field";
+  }
+}
+
 TEST_F(FormEditor, KeysThatEndAField) {
   EXPECT_EQ(Edit("S011810G", "AB", {Typed("x"), escape}), "x         ");
   EXPECT_EQ(exitKey, 0);
@@ -233,9 +272,11 @@ TEST_F(Form, ShowOnlyWritesEveryFieldAndChangesNothing) {
   exitKey = 42;
   currentField = 2;
   values[0] = "a value longer than its field";
+  WriteAt(1, 1, RepeatChar(80, '.'), 0x07);
   Run({}, false);
-  EXPECT_EQ(TestScreenRow(1).substr(17, 29), "a value longer than its field");
+  EXPECT_EQ(TestScreenRow(1).substr(16, 14), ".a value lo...") << "cut to the field's width";
   EXPECT_EQ(TestScreenRow(2).substr(17, 2), "0 ");
+  EXPECT_EQ(values[0], "a value longer than its field");
   EXPECT_EQ(TestScreenRow(3).substr(17, 6), "three ");
   EXPECT_EQ(TestAttributeAt(3, 18), 0x1B);
   EXPECT_EQ(exitKey, 42);

@@ -123,7 +123,6 @@ TEST(ConfigFile, SaveWritesTheTwelveNormalisedLines) {
   EXPECT_EQ(ReadWholeFile("NEW.CFG"),
             "A.LOG\r\nB\r\nC\r\n1\r\nC:\\BBS\\HDR\\\r\nBbs\r\nOp\r\nN\r\nX\r\n\r\n\r\nZ\r\n");
   EXPECT_EQ(values[4], "C:\\BBS\\HDR\\");
-
 }
 
 // The headers path gains its backslash at any length up to a whole line; a
