@@ -15,6 +15,7 @@
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/sgr.h"
 #include "platform/terminal_posix.h"
 
 namespace {
@@ -35,9 +36,6 @@ constexpr std::uint16_t hiddenCursorBit = 0x2000;
 // At most 25 presents a second during long work, so that with the presents
 // before a pause or at the end a second never holds more than about 30.
 constexpr long presentPeriodNs = 40'000'000;
-
-// SGR colour offset of each PC colour 0-7 (bits 0 and 2 swapped).
-constexpr int sgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct Terminal {
   volatile sig_atomic_t started = 0;     // between ConsoleStart and ConsoleEnd, on a terminal
@@ -175,12 +173,7 @@ void AppendMove(int index) {
 // Sends the SGR of a PC attribute unless it is the one in force.
 void AppendAttribute(std::uint8_t attribute) {
   if (terminal.shownAttribute == attribute) return;
-  int foreground = attribute & 0x0F;
-  AppendSequence(0, ";");
-  terminal.frame += std::to_string((foreground < 8 ? 30 : 90) + sgrColour[foreground & 7]);
-  terminal.frame += ';';
-  terminal.frame += std::to_string(40 + sgrColour[(attribute >> 4) & 7]);
-  terminal.frame += (attribute & 0x80) ? ";5m" : "m";
+  AppendAttributeSgr(terminal.frame, attribute);
   terminal.shownAttribute = attribute;
 }
 

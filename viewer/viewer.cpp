@@ -1,0 +1,101 @@
+#include "viewer/viewer.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string_view>
+
+#include "viewer/preview.h"
+#include "viewer/writers.h"
+
+namespace {
+
+constexpr char usageText[] =
+    "TVNVIEW shows a display file of TOLVAN30 as the callers see it, or writes\n"
+    "it out for any BBS and for the web.\n"
+    "\n"
+    "Usage: TVNVIEW [--ansi | --utf8 [--plain] | --html] FILE\n"
+    "\n"
+    "  TVNVIEW FILE          the page on this terminal in its colours, with a\n"
+    "                        \"more\" prompt at each @PAUSE@ and each full screen\n"
+    "                        (a key goes on, Esc or Q leaves); with standard\n"
+    "                        output not a terminal, the same as --ansi\n"
+    "  --ansi                an ANSI file: code page 437, CR LF, SAUCE record\n"
+    "  --utf8                UTF-8 text with ANSI colours and LF line ends\n"
+    "  --utf8 --plain        the same text without colours\n"
+    "  --html                one self-contained HTML page\n"
+    "  --help                this text\n"
+    "\n"
+    "FILE is the colour display file or the RIP display file (its RIPscrip lines\n"
+    "are left out). The page goes to standard output, for example:\n"
+    "\n"
+    "  TVNVIEW --ansi C:\\BBS\\DISPLAY\\TODAY.BBS > TODAY.ANS\n"
+    "\n"
+    "Exit codes: 0 done, 1 wrong command line, 2 file not found, 3 path not\n"
+    "found, 5 access denied, 100 read error, 101 write error.\n";
+
+struct ViewRequest {
+  bool ansi = false;
+  bool utf8 = false;
+  bool plain = false;
+  bool html = false;
+  bool help = false;
+  int files = 0;
+  std::string_view file;
+};
+
+// The request of the arguments; false when they make no sense.
+bool ReadArguments(int argc, char** argv, ViewRequest& request) {
+  for (int index = 1; index < argc; ++index) {
+    std::string_view argument = argv[index];
+    if (argument == "--ansi") {
+      request.ansi = true;
+    } else if (argument == "--utf8") {
+      request.utf8 = true;
+    } else if (argument == "--plain") {
+      request.plain = true;
+    } else if (argument == "--html") {
+      request.html = true;
+    } else if (argument == "--help") {
+      request.help = true;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return false;
+    } else {
+      request.file = argument;
+      ++request.files;
+    }
+  }
+  int formats = request.ansi + request.utf8 + request.html;
+  return formats <= 1 && (!request.plain || request.utf8) && (request.help || request.files == 1);
+}
+
+PageFormat FormatOf(const ViewRequest& request) {
+  if (request.html) return PageFormat::html;
+  if (request.utf8) return request.plain ? PageFormat::utf8Plain : PageFormat::utf8;
+  return PageFormat::ansi;
+}
+
+}  // namespace
+
+int RunViewer(int argc, char** argv) {
+  ViewRequest request;
+  if (argc < 2) {
+    std::fputs(usageText, stdout);
+    return 0;
+  }
+  if (!ReadArguments(argc, argv, request)) {
+    std::fputs(usageText, stderr);
+    return 1;
+  }
+  if (request.help) {
+    std::fputs(usageText, stdout);
+    return 0;
+  }
+  bool formatAsked = request.ansi || request.utf8 || request.html;
+  if (!formatAsked && isatty(STDOUT_FILENO)) {
+    PreviewPage(request.file);
+  } else {
+    WritePage(request.file, FormatOf(request), stdout);
+  }
+  return 0;
+}
