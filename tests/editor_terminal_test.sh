@@ -446,6 +446,41 @@ case_old_escaped() {
   expect_file "$s: the old file after Esc" "$work/$s/OLD.CFG" "$work/$s.copy"
 }
 
+# A value longer than its field: line 1 of 65 characters is shown cut to
+# the field's 60 columns, in the edit colours and after Enter in the normal
+# ones, with nothing over the frame or the rows below; F1 saves the file as
+# it was, byte for byte.
+case_long_value() {
+  local s=long-value row long_path
+  long_path="C:\\BBS\\LOGS\\NODE1\\$(repeat A 39)\\ACT.LOG"
+  mkdir -p "$work/$s"
+  config_bytes "$work/$s/LONG.CFG" "$long_path" "${normalised_lines[@]:1}"
+  cp "$work/$s/LONG.CFG" "$work/$s.copy"
+  start_editor "$s" LONG.CFG
+  wait_for_form "$s" || return
+  expect "$s: the path's length" "${#long_path}" 65
+  wait_for_cells "$s" 2 19 "${long_path:0:60}" || return
+  capture_colours "$s"
+  expect_text 2 19 "${long_path:0:60}" "$edited"
+  expect_text 2 79 ' ' "$inside"
+  expect_text 2 80 '║' "$frame"
+  for ((row = 3; row <= 13; row++)); do
+    expect_text "$row" 1 '║' "$frame"
+    expect_text "$row" 2 "${labels[row - 2]}" "$title"
+    expect_text "$row" 17 '  ' "$inside"
+  done
+  expect_text 3 19 "${normalised_lines[1]}" "$frame"
+  keys "$s" Enter
+  wait_for_cursor "$s" 18 2 || return
+  capture_colours "$s"
+  expect_text 2 19 "${long_path:0:60}" "$frame"
+  expect_text 2 79 ' ' "$inside"
+  expect_text 3 2 "${labels[1]}" "$title"
+  keys "$s" F1
+  expect_exit "$s" 0
+  expect_file "$s: the file after F1" "$work/$s/LONG.CFG" "$work/$s.copy"
+}
+
 # Mouse motion: the first report only anchors, 8 columns do nothing, 2
 # rows down are Down, 9 columns right are Right, a left press is Enter,
 # 2 rows up are Up.
@@ -570,8 +605,8 @@ EOF
 # One server for all sessions, started before the cases start theirs.
 tm -f "$work/tmux.conf" new-session -d -s idle -x 80 -y 25 'exec sleep 600'
 
-for case in case_empty case_typed case_editing case_old_saved case_old_escaped case_mouse_motion \
-  case_mouse_right case_usage case_piped; do
+for case in case_empty case_typed case_editing case_old_saved case_old_escaped case_long_value \
+  case_mouse_motion case_mouse_right case_usage case_piped; do
   "$case" > "$work/logs/$case.log" 2>&1 &
 done
 for row in "${fault_cases[@]}"; do
