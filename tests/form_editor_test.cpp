@@ -62,6 +62,29 @@ class FormEditor : public ::testing::Test {
     return value;
   }
 
+  // One field edited from a value by a script: what it gives back, what the
+  // field shows afterwards (with nothing written after it) and the beeps.
+  struct FieldCase {
+    const char* what;
+    std::string fieldSpec;
+    std::string value;
+    std::vector<Input> script;
+    std::string expected;
+    std::string shown;
+    int beeps;
+  };
+
+  void RunFieldCases(const std::vector<FieldCase>& cases) {
+    for (const FieldCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      SetUp();
+      WriteAt(1, 1, RepeatChar(80, '.'), 0x07);
+      EXPECT_EQ(Edit(c.fieldSpec, c.value, c.script), c.expected);
+      EXPECT_EQ(TestScreenRow(1).substr(17, c.shown.size() + 1), c.shown + ".");
+      EXPECT_EQ(BeepCount(), c.beeps);
+    }
+  }
+
   std::int16_t exitKey = -1;
 };
 
@@ -138,39 +161,25 @@ TEST_F(FormEditor, TextFieldKeys) {
 // Del or Backspace changed the field's text.
 TEST_F(FormEditor, LongValues) {
   const std::string longValue = "ABCDEFGHIJKLMNO";  // 15 characters in fields of 10
-  struct Case {
-    const char* what;
-    std::string fieldSpec;
-    std::string value;
-    std::vector<Input> script;
-    std::string expected;
-    std::string shown;  // the field on the screen afterwards
-  };
-  const std::vector<Case> cases = {
-      {"Enter keeps it whole", "S011810G", longValue, {enter}, longValue, "ABCDEFGHIJ"},
+  RunFieldCases({
+      {"Enter keeps it whole", "S011810G", longValue, {enter}, longValue, "ABCDEFGHIJ", 0},
       {"moving keys and Ins keep it whole", "S011810G", longValue,
        {Key(right), Key(right), Key(left), Key(ctrlRight), Key(ctrlLeft), Key(ins), Key(ins), Key(f1)}, longValue,
-       "ABCDEFGHIJ"},
+       "ABCDEFGHIJ", 0},
       {"keys that change nothing keep it whole", "S011810G", longValue,
-       {backspace, Key(ctrlRight), Key(del), Key(right), Typed("x"), enter}, longValue, "ABCDEFGHIJ"},
+       {backspace, Key(ctrlRight), Key(del), Key(right), Typed("x"), enter}, longValue, "ABCDEFGHIJ", 3},
       {"typing keeps what the field showed", "S011810G", longValue, {Key(right), Typed("x"), enter}, "AxCDEFGHIJ",
-       "AxCDEFGHIJ"},
-      {"typing at the start replaces it", "S011810G", longValue, {Typed("x"), enter}, "x         ", "x         "},
-      {"Del", "S011810G", longValue, {Key(del), enter}, "BCDEFGHIJ ", "BCDEFGHIJ "},
-      {"Backspace", "S011810G", longValue, {Key(ctrlRight), backspace, enter}, "ABCDEFGHI ", "ABCDEFGHI "},
-      {"a value as wide as its field as before", "S011810G", "ABCDEFGHIJ", {enter}, "ABCDEFGHIJ", "ABCDEFGHIJ"},
-      {"trailing blanks count", "S011810G", "ABC         ", {enter}, "ABC         ", "ABC       "},
-      {"a number too long for its field is kept, not checked", "N011801N", "-5", {enter}, "-5", "-"},
-      {"a refused character changes nothing", "N011801N", "12", {Typed("a"), enter}, "12", "1"},
-      {"a number typed over it is taken", "N011801N", "12", {Typed("3"), enter}, "3", "3"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    WriteAt(1, 1, RepeatChar(80, '.'), 0x07);
-    EXPECT_EQ(Edit(c.fieldSpec, c.value, c.script), c.expected);
-    EXPECT_EQ(TestScreenRow(1).substr(17, c.shown.size() + 3), c.shown + "...") << "nothing after the field";
-  }
+       "AxCDEFGHIJ", 0},
+      {"typing at the start replaces it", "S011810G", longValue, {Typed("x"), enter}, "x         ", "x         ",
+       0},
+      {"Del", "S011810G", longValue, {Key(del), enter}, "BCDEFGHIJ ", "BCDEFGHIJ ", 0},
+      {"Backspace", "S011810G", longValue, {Key(ctrlRight), backspace, enter}, "ABCDEFGHI ", "ABCDEFGHI ", 0},
+      {"a value as wide as its field as before", "S011810G", "ABCDEFGHIJ", {enter}, "ABCDEFGHIJ", "ABCDEFGHIJ", 0},
+      {"trailing blanks count", "S011810G", "ABC         ", {enter}, "ABC         ", "ABC       ", 0},
+      {"a number too long for its field is kept, not checked", "N011801N", "-5", {enter}, "-5", "-", 0},
+      {"a refused character changes nothing", "N011801N", "12", {Typed("a"), enter}, "12", "1", 1},
+      {"a number typed over it is taken", "N011801N", "12", {Typed("3"), enter}, "3", "3", 0},
+  });
 }
 
 TEST_F(FormEditor, KeysThatEndAField) {
@@ -215,16 +224,7 @@ TEST_F(FormEditor, InsKeyTogglesTheHalfBlockCursor) {
 
 // Numeric fields: what they take, the range check and the formatting.
 TEST_F(FormEditor, NumericFields) {
-  struct Case {
-    const char* what;
-    std::string fieldSpec;
-    std::string value;
-    std::vector<Input> script;
-    std::string expected;
-    std::string shown;  // the field on the screen afterwards
-    int beeps;
-  };
-  const std::vector<Case> cases = {
+  RunFieldCases({
       {"a digit is taken", "N011801N", "", {Typed("5"), enter}, "5", "5", 0},
       {"zero is held as empty, shown as 0", "N011801N", "3", {Typed("0"), enter}, "", "0", 0},
       {"an empty field is zero", "N011801N", "", {enter}, "", "0", 0},
@@ -240,14 +240,7 @@ TEST_F(FormEditor, NumericFields) {
       {"a slash inside is no number: zero", "N0118052", "", {Typed("1/2"), enter}, "", " 0.00", 0},
       {"the text is cut at its first blank", "N011803N", "", {Typed("1"), Key(right), Typed("2"), enter}, "  1",
        "  1", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    EXPECT_EQ(Edit(c.fieldSpec, c.value, c.script), c.expected);
-    EXPECT_EQ(TestScreenRow(1).substr(17, c.shown.size()), c.shown);
-    EXPECT_EQ(BeepCount(), c.beeps);
-  }
+  });
 }
 
 TEST_F(FormEditor, RefusedNumberKeepsTheKeyThatEndedIt) {
