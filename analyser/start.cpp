@@ -8,6 +8,7 @@
 #include "analyser/scan.h"
 #include "analyser/screen.h"
 #include "platform/cells.h"
+#include "platform/console.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "screen/primitives.h"
@@ -16,11 +17,8 @@ AnalyserRun run;
 
 namespace {
 
-bool ArgumentMissing(int argc, const char* const* argv) {
-  if (argc < 2) return true;
-  std::string_view argument = argv[1];
-  return argument.empty() || argument == " ";
-}
+// A run without its configuration file is a failure that a script must see.
+constexpr int notConfiguredExit = 1;
 
 // Every variable starts at zero, then takes the run's starting values.
 void SetStartingValues() {
@@ -33,10 +31,17 @@ void SetStartingValues() {
   run.fillLine = RepeatChar(78, '\xB0');
 }
 
+// The usage, on the screen and as plain lines for after it.
 void ShowUsage() {
-  WriteCentred(5, 2, 78, ".CFG file name not passed on command line!", 0x4F);
-  WriteCentred(7, 2, 78, "USAGE: TOLVAN30 TOLVAN%WCNODEID%.CFG      ", 0x1F);
-  WriteCentred(8, 2, 78, "OR...: TOLVAN30 TOLVAN1.CFG etc...        ", 0x1F);
+  constexpr std::string_view usage[] = {
+      ".CFG file name not passed on command line!",
+      "USAGE: TOLVAN30 TOLVAN%WCNODEID%.CFG      ",
+      "OR...: TOLVAN30 TOLVAN1.CFG etc...        ",
+  };
+  WriteCentred(5, 2, 78, usage[0], 0x4F);
+  WriteCentred(7, 2, 78, usage[1], 0x1F);
+  WriteCentred(8, 2, 78, usage[2], 0x1F);
+  for (std::string_view line : usage) WriteAfterScreen(TrimTrailingBlanks(line), ConsoleStream::output);
   Pause(5000);
   CloseAnalyserScreen(4, 0);
   Pause(50);
@@ -44,8 +49,10 @@ void ShowUsage() {
 }
 
 void ShowNotConfigured() {
+  constexpr std::string_view notConfigured = "TOLVANE not configured! Create .CFG File!";
   OpenAlertBox();
-  WriteCentredInWindow(1, "TOLVANE not configured! Create .CFG File!");
+  WriteCentredInWindow(1, notConfigured);
+  WriteAfterScreen(notConfigured, ConsoleStream::errors);
   Pause(4000);
   CursorOn();
   CloseAnalyserScreen(5, 200);
@@ -92,7 +99,7 @@ int RunAnalyser(int argc, const char* const* argv) {
   if (FileExists(argument)) run.settings = ReadSettings(argument);
   if (!FileExists(argument)) {
     ShowNotConfigured();
-    return 0;
+    return notConfiguredExit;
   }
   DrawHeader();
   ShowSettingsInUse();

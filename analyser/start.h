@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/command_line.h"
 #include "settings/config_file.h"
 
 // One run of the analyser with the program's arguments; returns the exit
-// code (0), or throws RuntimeStop on a failed file operation.
+// code (0, or 1 when the configuration file is not there), or throws
+// RuntimeStop on a failed file operation.
 int RunAnalyser(int argc, const char* const* argv);
 
 // Decimal text of a signed 32-bit number, "-" before a negative one.
@@ -25,9 +27,6 @@ struct AnalyserRun {
 };
 
 extern AnalyserRun run;
-
-// The product version shown on screen and in the display files.
-inline constexpr const char* productVersion = "v3.03";
 
 // The product's own words about itself, on screen and in the display files.
 inline constexpr const char* bannerCredit = " - BBS Activity Log Analyser";

@@ -11,6 +11,7 @@
 #include "screen/form_editor.h"
 #include "screen/primitives.h"
 #include "screen/windows.h"
+#include "settings/command_line.h"
 #include "settings/config_file.h"
 
 namespace {
@@ -63,13 +64,6 @@ constexpr std::string_view usageLines[] = {
 };
 
 constexpr std::string_view saveCredit = "Tolvane: the settings of the BBS activity log analyser";
-
-// The argument counts as missing when it is absent, empty or one blank.
-bool ArgumentMissing(int argc, const char* const* argv) {
-  if (argc < 2) return true;
-  std::string_view argument = argv[1];
-  return argument.empty() || argument == " ";
-}
 
 void ShowUsage() {
   for (std::string_view line : usageLines) WriteConsoleLine(line);

@@ -1,8 +1,27 @@
 #include "editor/config_editor.h"
 #include "platform/console.h"
 #include "platform/runtime_error.h"
+#include "settings/command_line.h"
+
+namespace {
+
+constexpr std::string_view usageLines =
+    "TVNCONFG - the Tolvane configuration editor\n"
+    "A full-screen form of the twelve values of a configuration file: F1 saves\n"
+    "the file, Esc leaves it as it was. Without a terminal the keys are read\n"
+    "from standard input.\n"
+    "\n"
+    "Usage: TVNCONFG TOLVAN1.CFG      edit that file (created on saving when new)\n"
+    "       TVNCONFG --help | -h      this text\n"
+    "       TVNCONFG --version | -V   the version\n"
+    "\n";
+
+constexpr std::string_view exitCodes = "   0  done: saved, left with Esc, or the usage shown\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (AnswerInformationOption(argc, argv, usageLines, exitCodes)) return 0;
   ConsoleStart();
   try {
     int code = RunEditor(argc, argv);

@@ -1,8 +1,8 @@
 // Time and chance: pauses, the date, the pseudo-random generator.
 #pragma once
 
-// Blocks for the given milliseconds, after drawing the screen. Not cut
-// short by a key. The test platform records it instead of sleeping.
+// Blocks for the given milliseconds, after drawing the screen; returns at
+// once when the screen is on no terminal. Not cut short by a key. The test platform records it instead of sleeping.
 void Pause(int milliseconds);
 
 struct CalendarDate {

@@ -52,16 +52,17 @@ struct Terminal {
   timespec lastPresent{};                // monotonic time of the last present
   std::string frame;                     // the update being built, sent with one write
   volatile sig_atomic_t mouseReporting = 0;  // mouse reporting turned on (restore turns it off)
-  std::string consoleLines;              // plain lines, printed again after the restore
+  std::string outputLines;               // plain lines, written after the restore to standard output
+  std::string errorLines;                // and to standard error
 };
 
 Terminal terminal;
 
-// Writes every byte to standard output, again after EINTR; gives up on any
+// Writes every byte to the descriptor, again after EINTR; gives up on any
 // other error (EIO after a hang-up). Async-signal-safe.
-void WriteAll(const char* bytes, std::size_t length) {
+void WriteAll(int descriptor, const char* bytes, std::size_t length) {
   while (length > 0) {
-    ssize_t written = write(STDOUT_FILENO, bytes, length);
+    ssize_t written = write(descriptor, bytes, length);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;
     bytes += written;
@@ -75,7 +76,7 @@ void RestoreTerminal() {
   if (!terminal.taken) return;
   terminal.taken = 0;
   terminal.mouseReporting = 0;
-  WriteAll(restoreString, sizeof restoreString - 1);
+  WriteAll(STDOUT_FILENO, restoreString, sizeof restoreString - 1);
   tcsetattr(STDOUT_FILENO, TCSAFLUSH, &terminal.saved);
 }
 
@@ -85,7 +86,7 @@ void TakeTerminal() {
   terminal.taken = 1;
   terminal.repaintDue = 1;
   tcsetattr(STDOUT_FILENO, TCSAFLUSH, &terminal.raw);
-  WriteAll(startString, sizeof startString - 1);
+  WriteAll(STDOUT_FILENO, startString, sizeof startString - 1);
 }
 
 // The settings found, made raw; ISIG stays so that Ctrl+C and Ctrl+Z are signals.
@@ -260,8 +261,10 @@ void ConsoleEnd() {
   PresentScreen();
   terminal.started = 0;
   RestoreTerminal();
-  WriteAll(terminal.consoleLines.data(), terminal.consoleLines.size());
-  terminal.consoleLines.clear();
+  WriteAll(STDOUT_FILENO, terminal.outputLines.data(), terminal.outputLines.size());
+  WriteAll(STDERR_FILENO, terminal.errorLines.data(), terminal.errorLines.size());
+  terminal.outputLines.clear();
+  terminal.errorLines.clear();
 }
 
 void PresentScreen() {
@@ -272,7 +275,7 @@ void PresentScreen() {
   if (all) AppendClear();
   AppendChangedCells(all);
   AppendCursor();
-  WriteAll(terminal.frame.data(), terminal.frame.size());
+  WriteAll(STDOUT_FILENO, terminal.frame.data(), terminal.frame.size());
   clock_gettime(CLOCK_MONOTONIC, &terminal.lastPresent);
 }
 
@@ -290,7 +293,7 @@ bool MonochromeDisplay() { return false; }
 bool TerminalTaken() { return terminal.taken != 0; }
 
 void WriteToTerminal(std::string_view bytes) {
-  if (terminal.taken) WriteAll(bytes.data(), bytes.size());
+  if (terminal.taken) WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 void EnableMouseReporting() {
@@ -299,12 +302,12 @@ void EnableMouseReporting() {
   WriteToTerminal("\x1b[?1000h\x1b[?1003h\x1b[?1006h");
 }
 
-void WriteConsoleLine(std::string_view text) {
-  WriteText(text);
-  WriteLineEnd();
-  NoteScreenChanged();
+bool ConsoleOnTerminal() { return terminal.started != 0; }
+
+void WriteAfterScreen(std::string_view text, ConsoleStream stream) {
+  int descriptor = stream == ConsoleStream::errors ? STDERR_FILENO : STDOUT_FILENO;
   // Glyphs as UTF-8 for a terminal, the bytes as they are for a file.
-  bool toTerminal = isatty(STDOUT_FILENO) != 0;
+  bool toTerminal = isatty(descriptor) != 0;
   std::string line;
   for (char character : text) {
     if (toTerminal) {
@@ -314,9 +317,18 @@ void WriteConsoleLine(std::string_view text) {
     }
   }
   line += '\n';
-  if (terminal.taken) {
-    terminal.consoleLines += line;
+  if (!terminal.taken) {
+    WriteAll(descriptor, line.data(), line.size());
+  } else if (stream == ConsoleStream::errors) {
+    terminal.errorLines += line;
   } else {
-    WriteAll(line.data(), line.size());
+    terminal.outputLines += line;
   }
+}
+
+void WriteConsoleLine(std::string_view text) {
+  WriteText(text);
+  WriteLineEnd();
+  NoteScreenChanged();
+  WriteAfterScreen(text, ConsoleStream::output);
 }

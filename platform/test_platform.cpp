@@ -37,6 +37,7 @@ struct TestPlatform {
   std::deque<ScriptedInput> script;
   int heldExtendedCode = -1;  // the code that follows a 0 from ReadKey
   std::vector<int> tones;
+  std::vector<LineAfterScreen> linesAfterScreen;
 };
 
 TestPlatform test;
@@ -76,6 +77,8 @@ void TestQueueMouse(int columnsMoved, int rowsMoved, int buttons) {
 
 std::size_t TestInputsLeft() { return test.script.size(); }
 const std::vector<int>& TestTones() { return test.tones; }
+
+const std::vector<LineAfterScreen>& TestLinesAfterScreen() { return test.linesAfterScreen; }
 
 int TestMousePixelX() { return test.mouseX; }
 int TestMousePixelY() { return test.mouseY; }
@@ -136,6 +139,11 @@ MouseDriverState ReadMouseDriver() {
 void WriteConsoleLine(std::string_view text) {
   WriteText(text);
   WriteLineEnd();
+  WriteAfterScreen(text, ConsoleStream::output);
+}
+
+void WriteAfterScreen(std::string_view text, ConsoleStream stream) {
+  test.linesAfterScreen.push_back({stream, std::string(text)});
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/system.h"
 
 // Blank screen (blanks in 07h), whole-screen text window, no pauses
@@ -45,6 +46,15 @@ void TestQueueMouse(int columnsMoved, int rowsMoved, int buttons);
 
 // Inputs of the script not yet taken.
 std::size_t TestInputsLeft();
+
+// The plain lines written for after the screen since the reset, each with
+// the stream it goes to.
+struct LineAfterScreen {
+  ConsoleStream stream;
+  std::string text;
+  bool operator==(const LineAfterScreen&) const = default;
+};
+const std::vector<LineAfterScreen>& TestLinesAfterScreen();
 
 // The frequencies of the tones started since the reset.
 const std::vector<int>& TestTones();

@@ -20,6 +20,11 @@ std::string_view TakePiece(std::string_view text, int start, int count) {
   return text.substr(first, static_cast<std::size_t>(count));
 }
 
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
 std::string RepeatChar(int count, char character) {
   return count > 0 ? std::string(static_cast<std::size_t>(count), character) : std::string();
 }

@@ -20,6 +20,9 @@ int FindText(std::string_view text, std::string_view needle);
 // view into `text`.
 std::string_view TakePiece(std::string_view text, int start, int count);
 
+// The text without the blanks that end it.
+std::string_view TrimTrailingBlanks(std::string_view text);
+
 // `count` copies of `character`.
 std::string RepeatChar(int count, char character);
 

@@ -62,7 +62,7 @@ std::int16_t ReadHeaderCount(TextReader& reader, std::string_view path) {
   if (start == end) return 0;
   std::int32_t number = 0;
   if (!ParseNumberRun(std::string_view(line).substr(start, end - start), number)) {
-    RuntimeError(invalidNumericFormat, "read of a number from " + std::string(path));
+    RuntimeError(invalidNumericFormat, FileLocation("read of a number from", path, reader.nativePath));
   }
   return static_cast<std::int16_t>(number);
 }

@@ -38,6 +38,12 @@ TEST_F(Analyser, UsageWhenTheArgumentIsMissing) {
     EXPECT_EQ(TestAttributeAtPause(0, 7, 19), 0x1F);
     EXPECT_EQ(TestCursorShape(), 0x0607);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(TestScreenRow(row), blankRow) << row;
+    std::vector<LineAfterScreen> plainLines = {
+        {ConsoleStream::output, ".CFG file name not passed on command line!"},
+        {ConsoleStream::output, "USAGE: TOLVAN30 TOLVAN%WCNODEID%.CFG"},
+        {ConsoleStream::output, "OR...: TOLVAN30 TOLVAN1.CFG etc..."},
+    };
+    EXPECT_EQ(TestLinesAfterScreen(), plainLines);
   }
   const char* noArgument[] = {"TOLVAN30", nullptr};
   TestResetPlatform();
@@ -45,8 +51,9 @@ TEST_F(Analyser, UsageWhenTheArgumentIsMissing) {
   EXPECT_EQ(TestPauses().front(), 5000);
 }
 
+// Not configured is a failure: exit code 1, and the line on standard error.
 TEST_F(Analyser, NotConfiguredShowsTheAlertBox) {
-  EXPECT_EQ(RunAnalyserWith("MISSING.CFG"), 0);
+  EXPECT_EQ(RunAnalyserWith("MISSING.CFG"), 1);
   EXPECT_EQ(TestPauses(), (std::vector<int>{4000, 200, 200, 200, 200, 200}));
   std::string text = "TOLVANE not configured! Create .CFG File!";
   EXPECT_EQ(TestScreenRowAtPause(0, 6).find(text), 19u);
@@ -57,6 +64,7 @@ TEST_F(Analyser, NotConfiguredShowsTheAlertBox) {
   EXPECT_EQ(TestScreenRowAtPause(1, 1)[0], '\xC9');
   EXPECT_EQ(TestScreenRowAtPause(5, 1), blankRow);
   EXPECT_FALSE(PathExistsForTest("OUT.BBS"));
+  EXPECT_EQ(TestLinesAfterScreen(), (std::vector<LineAfterScreen>{{ConsoleStream::errors, text}}));
 }
 
 TEST_F(Analyser, FullRunScreenDuringTheFinalPause) {

@@ -118,7 +118,7 @@ TEST_F(BadInput, FileFaultsStopWithTheirNumbers) {
 
 TEST_F(BadInput, AConfigurationThatIsADirectoryIsNotConfigured) {
   std::filesystem::create_directories("CFGDIR");
-  EXPECT_EQ(RunAnalyserWith("CFGDIR"), 0);
+  EXPECT_EQ(RunAnalyserWith("CFGDIR"), 1);
   EXPECT_EQ(TestPauses().front(), 4000);
 }
 

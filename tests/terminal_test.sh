@@ -4,7 +4,10 @@
 # final four-second pause the pane must show the analyser's screen with its
 # colours, and afterwards the main screen with the cursor visible. A second
 # run is resized and stopped with Ctrl+C; a third runs with standard output
-# not a terminal and must write no escape sequences.
+# not a terminal and must write no escape sequences nor pause; a fourth
+# reads Unix line ends and prints the usage and "not configured" as plain
+# lines without a terminal, and a fifth shows "not configured" on the main
+# screen after the end.
 # Usage: terminal_test.sh BIN_DIR SOURCE_DIR
 set -u
 
@@ -44,8 +47,9 @@ log_lines=(
 
 # ---- the pane
 
-# Starts TOLVAN30 in directory $1 in a new 80 x 25 pane; its exit code goes
-# to $1/rc, then the pane's shell waits so that its screen can be read. The
+# Starts TOLVAN30 in directory $1 in a new 80 x 25 pane, with the
+# configuration file $2 (TEST.CFG when not given); its exit code goes to
+# $1/rc, then the pane's shell waits so that its screen can be read. The
 # shell traps SIGINT (not ignores: TOLVAN30 must get the default) so that
 # Ctrl+C ends only TOLVAN30.
 start_pane() {
@@ -55,7 +59,7 @@ set -g default-size 80x25
 set -g default-terminal tmux-256color
 EOF
   tm -f "$work/tmux.conf" new-session -d -s test -x 80 -y 25 \
-    "trap : INT; cd '$1' && TERM=tmux-256color '$analyser' TEST.CFG; echo \$? > rc; exec sleep 600"
+    "trap : INT; cd '$1' && TERM=tmux-256color '$analyser' ${2:-TEST.CFG}; echo \$? > rc; exec sleep 600"
 }
 
 # Waits up to 30 s until the pane shows the text $1.
@@ -193,7 +197,46 @@ expect "exit code without a terminal" "$code" 0
 grep -q $'\e' "$run3/out.txt" && fail "escape sequences in standard output without a terminal"
 [ -s "$run3/out.txt" ] && fail "standard output without a terminal is not empty: $(head -c 200 "$run3/out.txt" | od -c | head -3)"
 [ -s "$run3/TODAY.BBS" ] || fail "no TODAY.BBS without a terminal"
-[ "$elapsed_ms" -ge 4000 ] || fail "the run without a terminal took $elapsed_ms ms, under its four-second pause"
+[ "$elapsed_ms" -lt 1000 ] || fail "the run without a terminal took $elapsed_ms ms: its pauses were not skipped"
+
+# ---- run 4: without a terminal, Unix line ends are read and the usage and
+# "not configured" reach the output streams
+
+run4="$work/run4"
+write_run_files "$run4"
+for file in TEST.CFG ACTIVITY.LOG HEADERS/TOLVAN1.HDR; do
+  tr -d '\r' < "$run4/$file" > "$run4/lf" && mv "$run4/lf" "$run4/$file"
+done
+(cd "$run4" && "$analyser" TEST.CFG > out.txt 2> err.txt < /dev/null)
+expect "exit code with Unix line ends" "$?" 0
+grep -q 'MARY ROE' "$run4/TODAY.BBS" || fail "the callers of a log with Unix line ends are missing from TODAY.BBS"
+grep -q 'Welcome to the Lakeview Test BBS'$'\r$' "$run4/TODAY.BBS" || fail "the header with Unix line ends is not copied line by line"
+(cd "$run4" && "$analyser" MISSING.CFG > out.txt 2> err.txt < /dev/null)
+expect "exit code when not configured" "$?" 1
+expect "standard error when not configured" "$(cat "$run4/err.txt")" "TOLVANE not configured! Create .CFG File!"
+expect "standard output when not configured" "$(cat "$run4/out.txt")" ""
+(cd "$run4" && "$analyser" > out.txt 2> err.txt < /dev/null)
+expect "exit code of the usage" "$?" 0
+expect "standard output of the usage" "$(cat "$run4/out.txt")" \
+  $'.CFG file name not passed on command line!\nUSAGE: TOLVAN30 TOLVAN%WCNODEID%.CFG\nOR...: TOLVAN30 TOLVAN1.CFG etc...'
+for option in --help -h --version -V; do
+  (cd "$run4" && "$analyser" "$option" > out.txt 2> err.txt < /dev/null)
+  expect "exit code of $option" "$?" 0
+  grep -q 'Tolvane' "$run4/out.txt" || fail "$option does not tell about Tolvane: $(head -c 200 "$run4/out.txt")"
+done
+grep -q '^Tolvane v3.03 (build [0-9.]*)$' "$run4/out.txt" || fail "the version line: $(cat "$run4/out.txt")"
+
+# ---- run 5: on a terminal, "not configured" stays readable after the end
+
+run5="$work/run5"
+mkdir -p "$run5"
+start_pane "$run5" MISSING.CFG
+code=$(wait_for_exit "$run5")
+expect "exit code when not configured on a terminal" "$code" 1
+expect "alternate screen after not configured" "$(tm display -p '#{alternate_on}')" "0"
+tm capture-pane -p | grep -qxF 'TOLVANE not configured! Create .CFG File!' ||
+  fail "the main screen does not show the not configured line: $(tm capture-pane -p | head -5)"
+tm kill-server 2> /dev/null
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; the screen during the pause was:"

@@ -1,0 +1,60 @@
+#include "settings/command_line.h"
+
+#include <cstdio>
+#include <string>
+
+#ifndef TOLVANE_BUILD_VERSION
+#define TOLVANE_BUILD_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr std::string_view configurationLines =
+    "The configuration file: twelve lines of text, one value each.\n"
+    "   1  the BBS's activity log, read only\n"
+    "   2  the colour display file to write\n"
+    "   3  the RIP display file to write\n"
+    "   4  how many header files to draw from (1 to 9)\n"
+    "   5  the directory of the header files, ending in a backslash\n"
+    "   6  the BBS's name, shown when no header file is used\n"
+    "   7  the sysop's name, shown on the page\n"
+    "   8  Y to show local logons, N to leave them out of the total calls\n"
+    "   9  first name to leave out of the callers table (blank: none)\n"
+    "  10  second name to leave out\n"
+    "  11  third name to leave out\n"
+    "  12  fourth name to leave out\n"
+    "\n";
+
+constexpr std::string_view runtimeExitCodes =
+    "   2  file not found         3  path not found       5  access denied\n"
+    " 100  disk read error      101  disk write error   106  line 4 is not a number\n"
+    "      (a file error ends the run with \"Runtime error N at ...\" on standard error)\n"
+    "\n"
+    "The README (README.md in the source, share/doc/tolvane where installed) tells more.\n";
+
+void WriteOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+}  // namespace
+
+bool ArgumentMissing(int argc, const char* const* argv) {
+  if (argc < 2) return true;
+  std::string_view argument = argv[1];
+  return argument.empty() || argument == " ";
+}
+
+bool AnswerInformationOption(int argc, const char* const* argv, std::string_view programLines,
+                             std::string_view programExitCodes) {
+  if (argc != 2) return false;
+  std::string_view option = argv[1];
+  if (option == "--version" || option == "-V") {
+    WriteOut(std::string("Tolvane ") + productVersion + " (build " + TOLVANE_BUILD_VERSION + ")\n");
+    return true;
+  }
+  if (option != "--help" && option != "-h") return false;
+  WriteOut(programLines);
+  WriteOut(configurationLines);
+  WriteOut("Exit codes:\n");
+  WriteOut(programExitCodes);
+  WriteOut(runtimeExitCodes);
+  return true;
+}

@@ -1,0 +1,17 @@
+// The command line both programs share: one argument, the configuration
+// file's name, or an option asking for the usage or the version.
+#pragma once
+#include <string_view>
+
+// The product version shown on screen, in the display files and by --version.
+inline constexpr const char* productVersion = "v3.03";
+
+// The argument counts as missing when it is absent, empty or one blank.
+bool ArgumentMissing(int argc, const char* const* argv);
+
+// With --help (-h) or --version (-V) as the only argument, writes on
+// standard output the usage (the program's own lines, the configuration's
+// twelve lines, the exit codes with the program's own first) or the
+// version, and gives true; any other command line gives false.
+bool AnswerInformationOption(int argc, const char* const* argv, std::string_view programLines,
+                             std::string_view programExitCodes);
