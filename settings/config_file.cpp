@@ -67,16 +67,11 @@ std::int16_t ReadHeaderCount(TextReader& reader, std::string_view path) {
   return static_cast<std::int16_t>(number);
 }
 
-std::string TrimTrailingBlanks(std::string value) {
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
 // Line 4 saved as "1" when empty; line 5 ending in a backslash, unless it
 // already fills a whole line, which the backslash would push past what the
 // programs read of a line.
 std::string NormaliseValue(int line, const std::string& value) {
-  std::string normal = TrimTrailingBlanks(value);
+  std::string normal(TrimTrailingBlanks(value));
   if (line == 4 && normal.empty()) normal.push_back('1');
   bool needsBackslash = normal.empty() || normal.back() != '\\';
   if (line == 5 && needsBackslash && normal.size() < maxTextLength) normal += '\\';
