@@ -18,7 +18,7 @@ struct AnalyserSettings {
   std::array<std::string, 4> excludeNames;
 };
 
-// The editor's twelve values (texts of at most 80), in line order.
+// The editor's twelve values (texts of at most 255), in line order.
 using ConfigValues = std::array<std::string, 12>;
 
 // A copy with a to z turned into capitals; every other byte kept.
