@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# TVNVIEW on a real terminal and off it: the bundled example's page in an
+# 80 x 25 tmux pane in its colours with the "more" prompt, a key going on
+# and Esc leaving, the terminal given back; without a terminal the same
+# bytes as --ansi; the usage and the exit codes; a file of many megabytes
+# read in little memory.
+# Usage: viewer_terminal_test.sh BIN_DIR SOURCE_DIR
+set -u
+
+bin_dir=$(cd "${1:?usage: viewer_terminal_test.sh BIN_DIR SOURCE_DIR}" && pwd)
+source_dir=$(cd "${2:?usage: viewer_terminal_test.sh BIN_DIR SOURCE_DIR}" && pwd)
+viewer="$bin_dir/TVNVIEW"
+[ -x "$viewer" ] || { echo "FAIL: no $viewer"; exit 1; }
+
+source "${BASH_SOURCE[0]%/*}/tmux_support.bash"
+start_tmux_test viewer
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+cp -r "$source_dir/examples" "$work/example"
+(cd "$work/example" && "$bin_dir/TOLVAN30" TOLVAN1.CFG > /dev/null) || fail "TOLVAN30 on the example"
+page=$work/example/TODAY.BBS
+
+# Starts TVNVIEW on the page $1 in a new 80 x 25 pane; its exit code goes to
+# $work/rc, then the pane's shell waits so that its screen can be read.
+start_pane() {
+  rm -f "$work/rc"
+  printf '%s\n' 'set -g status off' 'set -g default-size 80x25' 'set -g default-terminal tmux-256color' > "$work/tmux.conf"
+  tm -f "$work/tmux.conf" new-session -d -s test -x 80 -y 25 \
+    "TERM=tmux-256color '$viewer' '$1'; echo \$? > '$work/rc'; exec sleep 600"
+}
+
+# Waits up to 20 s until row $1 of the pane begins with the text $2.
+wait_for_row() {
+  for _ in $(seq 200); do
+    [[ $(tm capture-pane -p 2> /dev/null | sed -n "$1p") == "$2"* ]] && return 0
+    sleep 0.1
+  done
+  fail "row $1 never showed '$2'; the pane:"
+  tm capture-pane -p
+  return 1
+}
+
+# Waits up to 20 s for the exit code and prints it.
+wait_for_exit() {
+  for _ in $(seq 200); do
+    [ -s "$work/rc" ] && { cat "$work/rc"; return 0; }
+    sleep 0.1
+  done
+  echo "none"
+}
+
+capture() {
+  tm capture-pane -p -e > "$work/screen.txt"
+  read_capture "$work/screen.txt"
+}
+
+prompt=' -- More -- any key goes on, Esc or Q leaves '
+prompt_text=${prompt% }  # as capture-pane -p gives the row, without its trailing blank
+
+# ---- run 1: three screens of the page, a key after each prompt
+
+start_pane "$page"
+if wait_for_row 25 "$prompt_text"; then
+  expect "alternate screen and cursor at the prompt" "$(tm display -p '#{alternate_on} #{cursor_flag}')" "1 0"
+  capture
+  capture_of="screen 1"
+  expect_text 1 1 '╔═══' '34 40 0'
+  expect_text 2 2 '                   G U L L W I N G' '97 44 0'
+  expect_text 10 5 'N' '97 44 0'
+  expect_text 10 15 'C' '97 41 0'
+  expect_text 10 36 'X' '91 40 0'
+  expect_text 10 55 'S' '93 45 0'
+  expect_text 14 1 '║' '34 40 0'
+  expect_text 14 2 '00:12' '92 40 0'
+  expect_text 14 8 'WALLACE PENDERGRAST' '96 40 0'
+  expect_text 17 78 'X' '91 40 1'
+  expect_text 24 2 '08:05' '92 40 0'
+  expect_text 25 1 "$prompt" '93 40 0'
+  tm send-keys -t test Space
+  if wait_for_row 1 '║08:52'; then
+    capture
+    capture_of="screen 2"
+    expect_text 1 8 'WINIFRED ASHCOMBE' '93 45 0'
+    expect_text 25 1 "$prompt" '93 40 0'
+  fi
+  tm send-keys -t test Enter
+  if wait_for_row 1 '║22:07'; then
+    capture
+    capture_of="screen 3"
+    # The page's own @PAUSE@ after its last line, 22 rows down.
+    expect "the last lines" "$(text_at 22 1 80 | sed 's/ *$//')" \
+      "$(printf '%*s' 14 '')Callers, speeds and events from today's activity log"
+    expect_text 25 1 "$prompt" '93 40 0'
+    tm send-keys -t test x
+  fi
+fi
+capture_of=""
+expect "exit code after the last key" "$(wait_for_exit)" 0
+expect "alternate screen and cursor after the end" "$(tm display -p '#{alternate_on} #{cursor_flag}')" "0 1"
+tm kill-server 2> /dev/null
+
+# ---- run 2: Esc at the first prompt leaves
+
+start_pane "$page"
+if wait_for_row 25 "$prompt_text"; then
+  tm send-keys -t test Escape
+fi
+expect "exit code after Esc" "$(wait_for_exit)" 0
+expect "alternate screen after Esc" "$(tm display -p '#{alternate_on}')" "0"
+tm kill-server 2> /dev/null
+
+# ---- without a terminal: the ANSI file
+
+"$viewer" "$page" > "$work/plain.ans" < /dev/null
+expect "exit code without a terminal" "$?" 0
+"$viewer" --ansi "$page" > "$work/asked.ans"
+cmp -s "$work/plain.ans" "$work/asked.ans" || fail "without a terminal the output is not that of --ansi"
+tail -c 128 "$work/asked.ans" | head -c 7 | grep -q SAUCE00 || fail "no SAUCE record at the end of the ANSI file"
+
+# ---- the usage and the exit codes
+
+for arguments in "" "--help"; do
+  "$viewer" $arguments > "$work/out.txt" 2> "$work/err.txt"
+  expect "exit code of '$arguments'" "$?" 0
+  grep -q '^Usage: TVNVIEW' "$work/out.txt" || fail "'$arguments' gives no usage on standard output"
+  [ -s "$work/err.txt" ] && fail "'$arguments' writes on standard error"
+done
+for arguments in "--bogus $page" "--plain $page" "--ansi --html $page" "--ansi" "$page $page"; do
+  "$viewer" $arguments > "$work/out.txt" 2> "$work/err.txt"
+  expect "exit code of '$arguments'" "$?" 1
+  grep -q '^Usage: TVNVIEW' "$work/err.txt" || fail "'$arguments' gives no usage on standard error"
+  [ -s "$work/out.txt" ] && fail "'$arguments' writes on standard output"
+done
+"$viewer" --html "$work/NOPE.BBS" > "$work/out.txt" 2> "$work/err.txt"
+expect "exit code of a missing file" "$?" 2
+expect "report of a missing file" "$(cat "$work/err.txt")" "Runtime error 2 at open of $work/NOPE.BBS."
+[ -s "$work/out.txt" ] && fail "a missing file writes on standard output"
+
+# ---- 40 MB of page in a process limited to 64 MB of address space
+
+for _ in $(seq 1000); do cat "$page"; done > "$work/big.bbs"
+for format in --ansi --utf8 --html; do
+  (ulimit -v 65536 && "$viewer" $format "$work/big.bbs" > "$work/big.out")
+  expect "exit code of $format on $(stat -c %s "$work/big.bbs") bytes" "$?" 0
+done
+expect "the big page's last line" "$(tail -n 5 "$work/big.out" | head -n 1 | sed 's/<[^>]*>//g; s/ *$//')" \
+  "$(printf '%*s' 14 '')Callers, speeds and events from today's activity log"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all viewer terminal checks passed"
