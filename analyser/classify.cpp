@@ -15,7 +15,7 @@ namespace {
 // A logon phrase: counts the logon, has the line parsed, sets the speed.
 struct LogonPhrase {
   std::string_view phrase;
-  std::int32_t DailyCounters::*counter;
+  std::int64_t DailyCounters::*counter;
   std::string_view baudText;
 };
 
@@ -37,7 +37,7 @@ constexpr LogonPhrase speedPhrases[] = {
 // A phrase that only counts.
 struct CountedPhrase {
   std::string_view phrase;
-  std::int32_t DailyCounters::*counter;
+  std::int64_t DailyCounters::*counter;
 };
 
 constexpr CountedPhrase countedPhrases[] = {
@@ -52,7 +52,7 @@ constexpr CountedPhrase countedPhrases[] = {
 // A call event: counts, sets its mark and the colour of name and place.
 struct EventPhrase {
   std::string_view phrase;
-  std::int32_t DailyCounters::*counter;
+  std::int64_t DailyCounters::*counter;
   std::string_view CallerRow::*mark;
   std::string_view markText;
   std::string_view nameColor;
@@ -65,7 +65,7 @@ constexpr EventPhrase eventPhrases[] = {
     {"Off by DROPPING CARRIER", &DailyCounters::carrierDrops, &CallerRow::carrierMark, "@CF@C@0F@", "@4F@"},
 };
 
-void CountLogon(std::int32_t DailyCounters::*counter, std::string_view baudText) {
+void CountLogon(std::int64_t DailyCounters::*counter, std::string_view baudText) {
   ++(counters.*counter);
   ParseLogonLine();
   RightAlignText(callerRow.baudText, baudText, 6);
@@ -134,7 +134,7 @@ void ClassifyLogon(std::string_view line, std::uint32_t found) {
 
 void ComputeTotalCalls() {
   const DailyCounters& c = counters;
-  std::int32_t total = c.baud300 + c.baud1200 + c.baud2400 + c.baud4800 + c.baud9600 + c.baud14400 +
+  std::int64_t total = c.baud300 + c.baud1200 + c.baud2400 + c.baud4800 + c.baud9600 + c.baud14400 +
                        c.baud16800 + c.baud19200 + c.baud38400 + c.baud57600 + c.otherSpeeds;
   char showLocals = run.settings.showLocals;
   if (showLocals != 'N' && showLocals != 'n') total += c.localLogons;

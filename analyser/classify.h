@@ -6,31 +6,31 @@
 
 // The day's counters, in the order the statistics table prints them.
 struct DailyCounters {
-  std::int32_t baud300 = 0;
-  std::int32_t baud1200 = 0;
-  std::int32_t baud2400 = 0;
-  std::int32_t baud4800 = 0;
-  std::int32_t baud9600 = 0;
-  std::int32_t baud14400 = 0;
-  std::int32_t baud16800 = 0;
-  std::int32_t baud19200 = 0;
-  std::int32_t baud38400 = 0;
-  std::int32_t baud57600 = 0;
-  std::int32_t localLogons = 0;
-  std::int32_t totalCalls = 0;
-  std::int32_t carrierDrops = 0;
-  std::int32_t exceededTime = 0;
-  std::int32_t sleepers = 0;
-  std::int32_t newUsers = 0;
-  std::int32_t newsReads = 0;
-  std::int32_t bulletins = 0;
-  std::int32_t uploads = 0;
-  std::int32_t downloads = 0;
-  std::int32_t statsViews = 0;
-  std::int32_t fastLogons = 0;
-  std::int32_t doorsRun = 0;
-  std::int32_t birthdays = 0;
-  std::int32_t otherSpeeds = 0;  // logons at speeds without a column of their own
+  std::int64_t baud300 = 0;
+  std::int64_t baud1200 = 0;
+  std::int64_t baud2400 = 0;
+  std::int64_t baud4800 = 0;
+  std::int64_t baud9600 = 0;
+  std::int64_t baud14400 = 0;
+  std::int64_t baud16800 = 0;
+  std::int64_t baud19200 = 0;
+  std::int64_t baud38400 = 0;
+  std::int64_t baud57600 = 0;
+  std::int64_t localLogons = 0;
+  std::int64_t totalCalls = 0;
+  std::int64_t carrierDrops = 0;
+  std::int64_t exceededTime = 0;
+  std::int64_t sleepers = 0;
+  std::int64_t newUsers = 0;
+  std::int64_t newsReads = 0;
+  std::int64_t bulletins = 0;
+  std::int64_t uploads = 0;
+  std::int64_t downloads = 0;
+  std::int64_t statsViews = 0;
+  std::int64_t fastLogons = 0;
+  std::int64_t doorsRun = 0;
+  std::int64_t birthdays = 0;
+  std::int64_t otherSpeeds = 0;  // logons at speeds without a column of their own
 };
 
 extern DailyCounters counters;

@@ -82,7 +82,7 @@ void ShowSettingsInUse() {
 
 }  // namespace
 
-std::string IntToText(std::int32_t value) { return std::to_string(value); }
+std::string IntToText(std::int64_t value) { return std::to_string(value); }
 
 int RunAnalyser(int argc, const char* const* argv) {
   ToolkitInit();

@@ -11,8 +11,8 @@
 // RuntimeStop on a failed file operation.
 int RunAnalyser(int argc, const char* const* argv);
 
-// Decimal text of a signed 32-bit number, "-" before a negative one.
-std::string IntToText(std::int32_t value);
+// Decimal text of a signed 64-bit number, "-" before a negative one.
+std::string IntToText(std::int64_t value);
 
 // Process-wide state of the run, owned by the start module.
 struct AnalyserRun {

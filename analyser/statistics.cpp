@@ -10,7 +10,7 @@
 
 namespace {
 
-using CountRow = std::array<std::int32_t DailyCounters::*, 6>;
+using CountRow = std::array<std::int64_t DailyCounters::*, 6>;
 
 constexpr std::array<CountRow, 4> countRows = {{
     {&DailyCounters::baud300, &DailyCounters::baud1200, &DailyCounters::baud2400, &DailyCounters::baud4800,

@@ -7,6 +7,7 @@
 #include "analyser/caller_rows.h"
 #include "analyser/classify.h"
 #include "analyser/start.h"
+#include "analyser/statistics.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -179,6 +180,26 @@ TEST_F(Classify, ARowBeforeAnyLogonHasEmptyCells) {
 TEST_F(Classify, CountersGoPastSixteenBits) {
   for (int i = 0; i < 40000; ++i) Line("downloaded from");
   EXPECT_EQ(counters.downloads, 40000);
+}
+
+// Counts past 32 bits are summed and printed whole, one more added to each.
+TEST_F(Classify, CountsPastThirtyTwoBitsAreSummedAndPrinted) {
+  counters.baud2400 = 2147483647;
+  counters.baud9600 = 4294967295;
+  counters.downloads = 9999999999;
+  Line("x [2] - y at 2400 bps");
+  Line("x [2] - y at 9600 bps");
+  Line("downloaded from");
+  EXPECT_EQ(counters.totalCalls, 6442450944);
+  TextWriter page;
+  CreateTextWriter(page, "STATS.BBS");
+  WriteStatisticsBlock(page);
+  CloseTextWriter(page);
+  std::string block = ReadWholeFile("STATS.BBS");
+  std::string bar = "@01@\xBA@0F@";
+  for (const char* cell : {" 2147483648 ", " 4294967296 ", " 6442450944 ", " 10000000000"}) {
+    EXPECT_NE(block.find(bar + cell + bar), std::string::npos) << cell;
+  }
 }
 
 }  // namespace
