@@ -34,24 +34,29 @@ start_pane() {
     "TERM=tmux-256color '$viewer' '$1'; echo \$? > '$work/rc'; exec sleep 600"
 }
 
-# Waits up to 20 s until row $1 of the pane begins with the text $2.
-wait_for_row() {
+# Runs the command again every 0.1 s until it succeeds, for up to 20 s.
+poll() {
   for _ in $(seq 200); do
-    [[ $(tm capture-pane -p 2> /dev/null | sed -n "$1p") == "$2"* ]] && return 0
+    "$@" && return 0
     sleep 0.1
   done
+  return 1
+}
+
+# True when row $1 of the pane begins with the text $2.
+row_shows() { [[ $(tm capture-pane -p 2> /dev/null | sed -n "$1p") == "$2"* ]]; }
+
+# Waits until row $1 of the pane begins with the text $2.
+wait_for_row() {
+  poll row_shows "$1" "$2" && return 0
   fail "row $1 never showed '$2'; the pane:"
   tm capture-pane -p
   return 1
 }
 
-# Waits up to 20 s for the exit code and prints it.
+# Waits for the exit code and prints it.
 wait_for_exit() {
-  for _ in $(seq 200); do
-    [ -s "$work/rc" ] && { cat "$work/rc"; return 0; }
-    sleep 0.1
-  done
-  echo "none"
+  if poll test -s "$work/rc"; then cat "$work/rc"; else echo none; fi
 }
 
 capture() {
