@@ -58,6 +58,19 @@ void RightAlignText(std::string& cell, std::string_view text, int width) {
   cell.append(text.substr(0, room));
 }
 
+void DisarmCallerText(std::string& cell) {
+  for (char& character : cell) {
+    auto byte = static_cast<unsigned char>(character);
+    if (byte == '@') {
+      character = '\xE0';
+    } else if (byte == '|') {
+      character = '\xB3';
+    } else if (byte < 32 || byte == 127) {
+      character = ' ';
+    }
+  }
+}
+
 void ParseLogonLine() {
   std::string_view line = run.currentLine;
   callerRow.timeText.assign(TakePiece(line, 1, 5));
@@ -67,6 +80,9 @@ void ParseLogonLine() {
   if (from.empty() || from == " ") from = "<A Distant Planet>";
   LeftAlignText(callerRow.nameText, name, 29);
   LeftAlignText(callerRow.fromText, from, 24);
+  DisarmCallerText(callerRow.timeText);
+  DisarmCallerText(callerRow.nameText);
+  DisarmCallerText(callerRow.fromText);
 }
 
 void WriteCallerRow() {

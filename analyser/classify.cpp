@@ -146,6 +146,7 @@ void TakeMinutes(std::string_view line) {
   int logged = FindText(line, "Time Logged:");
   int with = FindText(line, "with");
   RightAlignText(callerRow.minutesText, TakePiece(line, logged + 13, with - logged - 14), 4);
+  DisarmCallerText(callerRow.minutesText);
 }
 
 // Everything ClassifyLine does, given what the line holds.

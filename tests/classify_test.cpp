@@ -85,6 +85,58 @@ TEST_F(Classify, LogonLinesGiveTimeNameAndPlace) {
   }
 }
 
+// The BBS acts on '@' codes and pipe codes and a terminal on control bytes:
+// in the cells taken from the log they become look-alikes and blanks, once
+// the cell has been cut and fitted.
+TEST_F(Classify, CallerTextCannotCommandTheBbs) {
+  struct Case {
+    const char* line;
+    const char* time;
+    const char* name;  // before alignment to 29
+    const char* from;  // before alignment to 24
+  } cases[] = {
+      {"14:05 EVIL @0F@@PAUSE@ [2] - @CLS@HOLLIS at 2400 bps", "14:05", "EVIL \xE0" "0F\xE0\xE0PAUSE\xE0 ",
+       "\xE0" "CLS\xE0HOLLIS"},
+      {"14:05 |07RED|00 [2] - A|B at 2400 bps", "14:05", "\xB3" "07RED\xB3" "00 ", "A\xB3" "B"},
+      {"14:05 X\x1B" "cY\x07 [2] - \x1B]0;X\x7F at 2400 bps", "14:05", "X cY  ", " ]0;X "},
+      {"@4:\x1B" "5 X [2] - Y at 2400 bps", "\xE0" "4: 5", "X ", "Y"},
+      {"14:05 X [2] - \x01 at 2400 bps", "14:05", "X ", " "},
+      {"14:05 M\x81LLER\tJ [2] - \x8E" "BO at 2400 bps", "14:05", "M\x81LLER J ", "\x8E" "BO"},
+      {"14:05 A NAME OF TWENTY-NINE CHARS@[2] - PLACE at 2400 bps", "14:05", "A NAME OF TWENTY-NINE CHARS\xE0",
+       "PLACE"},
+  };
+  for (const Case& c : cases) {
+    Line(c.line);
+    EXPECT_EQ(callerRow.timeText, c.time) << c.line;
+    EXPECT_EQ(callerRow.nameText, Padded(c.name, 29)) << c.line;
+    EXPECT_EQ(callerRow.fromText, Padded(c.from, 24)) << c.line;
+  }
+  struct MinutesCase {
+    const char* line;
+    const char* minutes;
+  } minutesCases[] = {
+      {"Time Logged: @|\x7F with", " \xE0\xB3 "},
+      {"Time Logged: \x1B[5m with", " [5m"},
+  };
+  for (const MinutesCase& c : minutesCases) {
+    Line(c.line);
+    EXPECT_EQ(callerRow.minutesText, c.minutes) << c.line;
+  }
+}
+
+// Only the cells change: the row keeps its colour codes and its length.
+TEST_F(Classify, ARowWithCallerCodesKeepsItsLayout) {
+  Line("14:05 @0F@ [2] - |07 at 2400 bps");
+  Line("Time Logged: @5 with");
+  std::vector<std::string> rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  std::string bar = "@01@\xBA@0F@";
+  EXPECT_EQ(rows[0], bar + "@0A@14:05" + bar + "@0B@" + Padded("\xE0" "0F\xE0 ", 29) + "@0B@" + bar + "@0B@" +
+                         Padded("\xB3" "07", 24) + "@0B@" + bar + "@0E@  2400" + bar + "@0F@  \xE0" "5" + bar +
+                         "@0B@*@0F@@09@*@0F@@0C@*@0F@@0F@*@0F@" + bar);
+  EXPECT_EQ(rows[0].size(), 195u);
+}
+
 TEST_F(Classify, TheOlderFormulaStillGivesTheFourAndFiveDigitRows) {
   // From-text length: position of "bps" - p - 13, as rows always came out.
   for (const char* speed : {"1200", "2400", "4800", "9600", "14400", "16800", "19200", "38400"}) {
