@@ -89,12 +89,18 @@ bool NumberInRange(double number, int width, int decimals) {
   return number < Power(10, m) && number > Power(10, -m);
 }
 
+// True when a field of the type refuses the character. No field takes a
+// control character: a saved Ctrl+Z would end the file for every reader.
+bool RefusedCharacter(char character, char type) {
+  return static_cast<unsigned char>(character) < 32 || (type == 'N' && (character < '-' || character > '9'));
+}
+
 // Puts a typed character into the buffer at cursor position p, by
 // overwrite or insert; true when it went into the field (neither refused
 // nor lost after the last position).
 bool TypeCharacter(std::string& buffer, int& p, char character, char type, int width) {
   if (toolkit.upperCaseInput && character >= 'a' && character <= 'z') character = static_cast<char>(character - 32);
-  if (type == 'N' && (character < '-' || character > '9')) {
+  if (RefusedCharacter(character, type)) {
     Beep();
     return false;
   }

@@ -576,6 +576,14 @@ case_piped() {
   [ -s "$dir/out.txt" ] && fail "piped: standard output not empty: $(head -c 200 "$dir/out.txt" | od -c | head -3)"
   [ -s "$dir/err.txt" ] && fail "piped: standard error not empty: $(head -c 200 "$dir/err.txt")"
 
+  # Control characters in the keys are refused: a Ctrl+Z saved in line 1
+  # would end the file for both programs.
+  (cd "$dir" && printf 'a\032b\tc\033OP' | timeout 30 "$editor" CTRL.CFG > out.txt 2> err.txt)
+  expect "piped: exit code after F1 with control characters" "$?" 0
+  config_bytes "$dir/expected-ctrl" ABC '' '' 1 '\' '' '' '' '' '' '' ''
+  expect_file "piped: control characters refused" "$dir/CTRL.CFG" "$dir/expected-ctrl"
+  grep -qa $'[\e\a]' "$dir/out.txt" && fail "piped: escape sequences or beeps in standard output for refused keys"
+
   (cd "$dir" && printf 'abc' | timeout 30 "$editor" ABC.CFG > out.txt 2>&1)
   expect "piped: exit code when the keys end" "$?" 0
   [ -e "$dir/ABC.CFG" ] && fail "piped: the file written although the keys ended without F1"
@@ -592,7 +600,7 @@ case_piped() {
     expect "piped: exit code of the usage for argument '$argument'" "$code" 0
     expect_file "piped: the usage for argument '$argument'" "$dir/out.txt" "$dir/usage"
   done
-  expect "piped: files left" "$(ls "$dir" | tr '\n' ' ')" "NEW.CFG err.txt expected out.txt usage "
+  expect "piped: files left" "$(ls "$dir" | tr '\n' ' ')" "CTRL.CFG NEW.CFG err.txt expected expected-ctrl out.txt usage "
 }
 
 # ---- running them

@@ -28,6 +28,16 @@ const Input enter = Typed("\r");
 const Input backspace = Typed("\b");
 const Input escape = Typed("\x1b");
 
+// Every character below 32 that is no editing key (Backspace 8, Enter 13, Esc 27).
+std::string ControlCharacters() {
+  std::string characters;
+  for (char character = 1; character < 32; ++character) {
+    if (character != 8 && character != 13 && character != 27) characters += character;
+  }
+  return characters;
+}
+const std::string controlCharacters = ControlCharacters();
+
 void Queue(const std::vector<Input>& script) {
   for (const Input& input : script) {
     if (input.extended != 0) {
@@ -145,6 +155,12 @@ TEST_F(FormEditor, TextFieldKeys) {
       {"C fields take capitals", "S011810C", "", {Typed("ab1"), enter}, "AB1       ", 0},
       {"G fields keep the case", "S011810G", "", {Typed("ab"), enter}, "ab        ", 0},
       {"code page 437 letters are kept as typed", "S011810C", "", {Typed("\x82"), enter}, "\x82         ", 0},
+      {"a control character is refused with a beep", "S011810C", "", {Typed("a\x1A" "b\tc"), enter},
+       "ABC       ", 2},
+      {"a refused control character at the start keeps the old text", "S011810G", "ABC", {Typed("\x1A"), enter},
+       "ABC       ", 1},
+      {"no control character goes in, in insert mode either", "S011810G", "AB",
+       {Key(ins), Typed(controlCharacters), enter}, "AB        ", 28},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
