@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -42,6 +43,38 @@ constexpr char32_t glyphCodePoints[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x0020,  // F8-FF
 };
 
+// The nearest ASCII character of each code.
+constexpr char asciiGlyphs[257] =
+    " oov****#o#mfdd*><|!PS_|^v><L-^v"                                     // 00-1F
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"  // 20-5F
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"                                     // 60-7F
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"                                     // 80-9F
+    "aiounNao?--//!<>.:#|++++++|+++++"                                     // A0-BF
+    "++++-++++++++=+++++++++++++#####"                                     // C0-DF
+    "aBGpSsutFOOd8fen=+><()/~o..vn2# ";                                    // E0-FF
+
+// Box characters by the VT100 line-drawing character of their shape.
+struct LineDrawingShape {
+  char character;
+  std::string_view codes;
+};
+
+constexpr LineDrawingShape lineDrawingShapes[] = {
+    {'x', "\xB3\xBA"},                 // vertical
+    {'q', "\xC4\xCD"},                 // horizontal
+    {'l', "\xDA\xC9\xD5\xD6"},         // top left
+    {'k', "\xBF\xBB\xB7\xB8"},         // top right
+    {'m', "\xC0\xC8\xD3\xD4"},         // bottom left
+    {'j', "\xD9\xBC\xBD\xBE"},         // bottom right
+    {'t', "\xC3\xCC\xC6\xC7"},         // tee pointing right
+    {'u', "\xB4\xB9\xB5\xB6"},         // tee pointing left
+    {'w', "\xC2\xCB\xD1\xD2"},         // tee pointing down
+    {'v', "\xC1\xCA\xCF\xD0"},         // tee pointing up
+    {'n', "\xC5\xCE\xD7\xD8"},         // cross
+    {'a', "\xB0\xB1\xB2"},             // shades
+    {'0', "\xDB\xDC\xDD\xDE\xDF"},     // blocks
+};
+
 // One glyph in UTF-8: up to three bytes (every glyph is below U+10000).
 struct Utf8Glyph {
   char bytes[3];
@@ -73,6 +106,17 @@ constexpr std::array<Utf8Glyph, 256> utf8Glyphs = BuildUtf8Glyphs();
 std::string_view Cp437ToUtf8(unsigned char code) {
   const Utf8Glyph& glyph = utf8Glyphs[code];
   return {glyph.bytes, glyph.length};
+}
+
+char32_t Cp437ToUnicode(unsigned char code) { return glyphCodePoints[code]; }
+
+char Cp437ToAscii(unsigned char code) { return asciiGlyphs[code]; }
+
+char Cp437ToLineDrawing(unsigned char code) {
+  for (const LineDrawingShape& shape : lineDrawingShapes) {
+    if (shape.codes.find(static_cast<char>(code)) != std::string_view::npos) return shape.character;
+  }
+  return 0;
 }
 
 int Utf8ToCp437(char32_t codePoint) {

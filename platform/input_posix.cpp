@@ -1,8 +1,9 @@
 // The keyboard, the mouse and the speaker on a POSIX terminal. Keys are
-// read from standard input, terminal or not, through the key decoder; once
-// that input has ended every key is Esc. The mouse is the terminal's, when
-// both standard input and output are one: a virtual pointer that
-// SetMousePixelPosition places and the real pointer's motion moves.
+// read from standard input, terminal or not, through the key decoder, as
+// characters of the user's locale; once that input has ended every key is
+// Esc. The mouse is the terminal's, when standard input is one and the
+// screen is shown on one: a virtual pointer that SetMousePixelPosition
+// places and the real pointer's motion moves.
 #include <poll.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/locale_posix.h"
 #include "platform/terminal_posix.h"
 
 namespace {
@@ -26,8 +28,15 @@ constexpr int pointerBottomEdge = 199;
 constexpr int leftButton = 1;
 constexpr int rightButton = 2;
 
-struct Input {
+// Typed characters in the user's locale: UTF-8, or one byte a character.
+KeyDecoder LocaleDecoder() {
   KeyDecoder decoder;
+  if (!UserLocale().utf8) decoder.singleByteCharacters = UserLocale().characterOfByte;
+  return decoder;
+}
+
+struct Input {
+  KeyDecoder decoder = LocaleDecoder();
   std::deque<InputEvent> keys;  // typed and extended keys not yet read
   bool ended = false;           // standard input has ended (or failed)
   int heldExtendedCode = -1;    // the code that follows a 0 from ReadKey
@@ -133,7 +142,7 @@ char ReadKey() {
   return 0;
 }
 
-bool MouseDriverInstalled() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
+bool MouseDriverInstalled() { return isatty(STDIN_FILENO) != 0 && ConsoleOnTerminal(); }
 
 int ResetMouseDriver() { return MouseDriverInstalled() ? 2 : 0; }
 
@@ -150,6 +159,6 @@ MouseDriverState ReadMouseDriver() {
   return state;
 }
 
-void Sound(int) { WriteToTerminal("\a"); }
+void Sound(int) { RingBell(); }
 
 void NoSound() {}

@@ -244,24 +244,35 @@ Utf8Scan ScanUtf8(std::string_view bytes) {
   return {lead->length, codePoint, true};
 }
 
-// A typed UTF-8 character: its code page 437 code, or refused when it has
-// none or is malformed. Returns the bytes it takes, 0 while incomplete.
-std::size_t DecodeUtf8(std::string_view bytes, std::vector<InputEvent>& events) {
-  Utf8Scan character = ScanUtf8(bytes);
-  if (character.length == 0) return 0;
-  int code = character.valid ? Utf8ToCp437(character.codePoint) : -1;
+// A typed character of code page 437 code `code`, or refused for -1.
+void AddCharacter(std::vector<InputEvent>& events, int code) {
   if (code < 0) {
     AddEvent(events, InputEvent::refused, 0);
   } else {
     AddEvent(events, InputEvent::typed, static_cast<std::uint8_t>(code));
   }
+}
+
+// A typed UTF-8 character: its code page 437 code, or refused when it has
+// none or is malformed. Returns the bytes it takes, 0 while incomplete.
+std::size_t DecodeUtf8(std::string_view bytes, std::vector<InputEvent>& events) {
+  Utf8Scan character = ScanUtf8(bytes);
+  if (character.length == 0) return 0;
+  AddCharacter(events, character.valid ? Utf8ToCp437(character.codePoint) : -1);
   return character.length;
+}
+
+// A typed character of a set of one byte a character: its code page 437
+// code, or refused when it has none.
+void DecodeSingleByte(const char32_t* characters, unsigned char byte, std::vector<InputEvent>& events) {
+  char32_t character = characters[byte - 0x80];
+  AddCharacter(events, character == 0 ? -1 : Utf8ToCp437(character));
 }
 
 // Alt with a key arrives as ESC and the key's character, and gives no key.
 // Returns the bytes it takes (the whole character), 0 while incomplete.
-std::size_t AltKeyLength(std::string_view bytes) {
-  if (static_cast<unsigned char>(bytes[1]) < 0x80) return 2;
+std::size_t AltKeyLength(const KeyDecoder& decoder, std::string_view bytes) {
+  if (static_cast<unsigned char>(bytes[1]) < 0x80 || decoder.singleByteCharacters != nullptr) return 2;
   std::size_t length = ScanUtf8(bytes.substr(1)).length;
   return length == 0 ? 0 : 1 + length;
 }
@@ -269,7 +280,7 @@ std::size_t AltKeyLength(std::string_view bytes) {
 // Bytes starting with ESC: the Esc key when another ESC follows, a CSI or
 // SS3 sequence, or Alt with a key. Returns the bytes it takes, 0 while
 // incomplete (a lone ESC waits for more, or for FlushDecoder).
-std::size_t DecodeEscape(std::string_view bytes, std::vector<InputEvent>& events) {
+std::size_t DecodeEscape(const KeyDecoder& decoder, std::string_view bytes, std::vector<InputEvent>& events) {
   if (bytes.size() < 2) return 0;
   switch (bytes[1]) {
     case escape:
@@ -280,7 +291,7 @@ std::size_t DecodeEscape(std::string_view bytes, std::vector<InputEvent>& events
     case 'O':
       return DecodeOneByteKey(bytes, 2, events);
     default:
-      return AltKeyLength(bytes);
+      return AltKeyLength(decoder, bytes);
   }
 }
 
@@ -298,7 +309,9 @@ std::size_t DecodeItem(KeyDecoder& decoder, std::string_view bytes, std::vector<
   auto first = static_cast<unsigned char>(bytes[0]);
   std::size_t used = 1;
   if (first == escape) {
-    used = DecodeEscape(bytes, events);
+    used = DecodeEscape(decoder, bytes, events);
+  } else if (first >= 0x80 && decoder.singleByteCharacters != nullptr) {
+    DecodeSingleByte(decoder.singleByteCharacters, first, events);
   } else if (first >= 0x80) {
     used = DecodeUtf8(bytes, events);
   } else {

@@ -1,5 +1,6 @@
 // Turns the bytes a terminal sends into the PC's keys: xterm, VT220, rxvt
-// and Linux-console sequences, SGR mouse reports and typed UTF-8. Pure
+// and Linux-console sequences, SGR mouse reports and typed characters, in
+// UTF-8 or in a locale's set of one byte a character (Latin-1). Pure
 // logic over memory, shared by the terminal and the tests.
 #pragma once
 #include <cstdint>
@@ -25,6 +26,9 @@ struct InputEvent {
 struct KeyDecoder {
   std::string pending;     // the start of a sequence or character not yet complete
   bool afterReturn = false;  // the last byte was CR (an LF right after it is skipped)
+  // Null: bytes 80-FF are UTF-8. Else each is one character, the Unicode
+  // character at [byte - 0x80] of these 128 (0 where the set has none).
+  const char32_t* singleByteCharacters = nullptr;
 };
 
 // Decodes the bytes in order, appending every complete event; the start of

@@ -1,10 +1,15 @@
 // The console on a POSIX terminal: raw mode and the alternate screen, the
-// cells presented by their difference from what the terminal shows, and
-// the terminal restored on every exit. When standard output is not a
-// terminal no escape sequence is ever written to it.
+// cells presented by their difference from what the terminal shows, in the
+// terminal's own sequences (terminfo) and the locale's characters, cut to
+// the terminal's size, and the terminal restored on every exit. When
+// standard output is not a terminal, or TERM names none that can show the
+// screen, no escape sequence is ever written to it.
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdint>
@@ -15,24 +20,25 @@
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/locale_posix.h"
 #include "platform/sgr.h"
+#include "platform/signals_posix.h"
 #include "platform/terminal_posix.h"
+#include "platform/terminfo_posix.h"
 
 namespace {
 
-// Sent when taking the terminal: alternate screen, autowrap off (so that
-// writing cell 25,80 does not scroll).
-constexpr char startString[] = "\x1b[?1049h\x1b[?7l";
-
-// Sent when giving it back: SGR reset, mouse off, default cursor shape,
-// cursor shown, autowrap on, main screen.
-constexpr char restoreString[] =
-    "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
-
-// Sent before repainting every cell: default colours, whole screen blank.
-constexpr char clearString[] = "\x1b[0m\x1b[2J";
+// Sent when giving the terminal back after mouse reporting was turned on.
+constexpr char mouseOffString[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 
 constexpr std::uint16_t hiddenCursorBit = 0x2000;
+
+// What a code page 437 code goes out as on this terminal.
+struct Glyph {
+  std::string bytes;
+  bool lineDrawing = false;  // a character of the terminal's line-drawing set
+  bool maybeWide = false;    // a glyph that some fonts draw two cells wide
+};
 // At most 25 presents a second during long work, so that with the presents
 // before a pause or at the end a second never holds more than about 30.
 constexpr long presentPeriodNs = 40'000'000;
@@ -54,6 +60,15 @@ struct Terminal {
   volatile sig_atomic_t mouseReporting = 0;  // mouse reporting turned on (restore turns it off)
   std::string outputLines;               // plain lines, written after the restore to standard output
   std::string errorLines;                // and to standard error
+  TerminalDescription description;       // the terminal's capabilities
+  std::string startString;               // sent when taking the terminal, built once at start
+  std::string restoreString;             // sent when giving it back, built once at start
+  std::string attributeSequences[256];   // the sequence of each attribute, from a reset
+  Glyph glyphs[256];                     // each code as it goes out
+  int rows = screenRows;                 // the terminal's size at the last repaint
+  int columns = screenColumns;
+  bool shownLineDrawing = false;         // the terminal's line-drawing set is in force
+  bool cutNoticeGiven = false;           // the screen was cut once and told so
 };
 
 Terminal terminal;
@@ -70,15 +85,18 @@ void WriteAll(int descriptor, const char* bytes, std::size_t length) {
   }
 }
 
-// Puts the terminal back as it was found; async-signal-safe, and a second
-// call does nothing.
+}  // namespace
+
 void RestoreTerminal() {
   if (!terminal.taken) return;
   terminal.taken = 0;
+  if (terminal.mouseReporting) WriteAll(STDOUT_FILENO, mouseOffString, sizeof mouseOffString - 1);
   terminal.mouseReporting = 0;
-  WriteAll(STDOUT_FILENO, restoreString, sizeof restoreString - 1);
+  WriteAll(STDOUT_FILENO, terminal.restoreString.data(), terminal.restoreString.size());
   tcsetattr(STDOUT_FILENO, TCSAFLUSH, &terminal.saved);
 }
+
+namespace {
 
 // Raw mode and the start string; the next present repaints every cell.
 // Async-signal-safe.
@@ -86,7 +104,7 @@ void TakeTerminal() {
   terminal.taken = 1;
   terminal.repaintDue = 1;
   tcsetattr(STDOUT_FILENO, TCSAFLUSH, &terminal.raw);
-  WriteAll(STDOUT_FILENO, startString, sizeof startString - 1);
+  WriteAll(STDOUT_FILENO, terminal.startString.data(), terminal.startString.size());
 }
 
 // The settings found, made raw; ISIG stays so that Ctrl+C and Ctrl+Z are signals.
@@ -110,14 +128,6 @@ void InstallHandler(int signalNumber, void (*handler)(int)) {
   if (previous.sa_handler == SIG_IGN) sigaction(signalNumber, &previous, nullptr);
 }
 
-// A fatal signal: restore, then die of it by its default action (the
-// signal is blocked here, so it arrives as the handler returns).
-void OnFatalSignal(int signalNumber) {
-  RestoreTerminal();
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
 // Ctrl+Z: restore, then stop by the default action as the handler returns.
 void OnStopSignal(int) {
   int savedErrno = errno;
@@ -138,71 +148,189 @@ void OnContinueSignal(int) {
 // The window changed size: only the flag; the next present repaints.
 void OnResizeSignal(int) { terminal.repaintDue = 1; }
 
-// The restore on every way out: exit, fatal signals, stop and continue, resize.
+// The restore at exit and on a stop, the terminal taken back on continuing,
+// the repaint after a resize (the signals that end the program are
+// signals_posix.cpp's).
 void InstallSignalHandlers() {
   std::atexit(RestoreTerminal);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) {
-    InstallHandler(signalNumber, OnFatalSignal);
-  }
   InstallHandler(SIGTSTP, OnStopSignal);
   InstallHandler(SIGCONT, OnContinueSignal);
   InstallHandler(SIGWINCH, OnResizeSignal);
 }
 
-// Appends CSI, the number and the final byte(s).
-void AppendSequence(int number, const char* final) {
-  terminal.frame += "\x1b[";
-  terminal.frame += std::to_string(number);
-  terminal.frame += final;
+// The sequence that sets a PC attribute from a reset: the 16 colours where
+// the terminal has them, else its 8 with bold for the bright foregrounds,
+// none on a terminal without colours; bit 7 blinks.
+std::string AttributeSequence(const TerminalDescription& description, int attribute) {
+  int foreground = attribute & 0x0F;
+  bool bright = foreground >= 8;
+  std::string sequence = description.resetAttributes;
+  if (bright && description.colours < 16) sequence += description.bold;
+  if (description.colours >= 8) {
+    int offset = SgrColourOffset(foreground) + (bright && description.colours >= 16 ? 8 : 0);
+    sequence += ExpandCapability(description.foreground, offset);
+    sequence += ExpandCapability(description.background, SgrColourOffset(attribute >> 4));
+  }
+  if (attribute & 0x80) sequence += description.blink;
+  return sequence;
+}
+
+// A code as text in the locale's characters: its glyph in UTF-8, else the
+// locale's own character for the glyph, else the nearest ASCII.
+std::string TextGlyph(unsigned char code) {
+  const LocaleCharacters& locale = UserLocale();
+  if (locale.utf8) return std::string(Cp437ToUtf8(code));
+  char byte = locale.byteOfCode[code];
+  return std::string(1, byte != 0 ? byte : Cp437ToAscii(code));
+}
+
+// The terminal's character for the VT100 line-drawing character, 0 when
+// its set lacks it.
+char LineDrawingCharacter(const std::string& pairs, char vt100) {
+  for (std::size_t at = 0; at + 1 < pairs.size(); at += 2) {
+    if (pairs[at] == vt100) return pairs[at + 1];
+  }
+  return 0;
+}
+
+// Each code as it goes out. Without UTF-8 the box, shade and block
+// characters are drawn from the terminal's line-drawing set where it has
+// them; every other code is text.
+void BuildGlyphs() {
+  const TerminalDescription& description = terminal.description;
+  bool lineDrawing = !UserLocale().utf8 && !description.lineDrawingOn.empty();
+  for (int code = 0; code < 256; ++code) {
+    auto character = static_cast<unsigned char>(code);
+    char vt100 = lineDrawing ? Cp437ToLineDrawing(character) : 0;
+    char drawn = vt100 != 0 ? LineDrawingCharacter(description.lineDrawingPairs, vt100) : 0;
+    Glyph& glyph = terminal.glyphs[code];
+    glyph.lineDrawing = drawn != 0;
+    glyph.bytes = glyph.lineDrawing ? std::string(1, drawn) : TextGlyph(character);
+    glyph.maybeWide = UserLocale().utf8 && ((code >= 1 && code < 0x20) || code == 0x7F);
+  }
+}
+
+// The strings of taking and giving back the terminal, and the attributes'
+// sequences. Taking: the alternate screen where the terminal has one, its
+// line-drawing set enabled, autowrap off where it can be turned off.
+// Giving back: attributes reset, the default cursor shown, autowrap on,
+// the main screen again, or a blank one on a terminal with only one screen.
+void BuildTerminalStrings() {
+  const TerminalDescription& description = terminal.description;
+  terminal.startString = description.enterAlternate + description.lineDrawingEnable + description.autowrapOff;
+  std::string& restore = terminal.restoreString;
+  restore = description.resetAttributes + description.lineDrawingOff + description.defaultCursor + description.showCursor;
+  if (!description.autowrapOff.empty()) restore += description.autowrapOn;
+  restore += description.leaveAlternate.empty() ? description.clearScreen : description.leaveAlternate;
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    terminal.attributeSequences[attribute] = AttributeSequence(description, attribute);
+  }
+}
+
+// The terminal's size now, from the terminal itself, else its description.
+void ReadTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    terminal.rows = size.ws_row;
+    terminal.columns = size.ws_col;
+  } else {
+    terminal.rows = terminal.description.defaultRows;
+    terminal.columns = terminal.description.defaultColumns;
+  }
+}
+
+// Once a run, a line after the screen when the terminal is too small for it.
+void NoteCutScreen() {
+  if (terminal.cutNoticeGiven || (terminal.rows >= screenRows && terminal.columns >= screenColumns)) return;
+  terminal.cutNoticeGiven = true;
+  WriteAfterScreen("The screen needs a terminal of 80 x 25 and was cut to fit one of " +
+                       std::to_string(terminal.columns) + " x " + std::to_string(terminal.rows) + ".",
+                   ConsoleStream::errors);
+}
+
+// True when cell `index` lies within the terminal.
+bool CellOnTerminal(int index) {
+  return index / screenColumns < terminal.rows && index % screenColumns < terminal.columns;
+}
+
+// The cell that must not be written because writing it would scroll the
+// terminal: its bottom-right corner, where the terminal wraps as soon as
+// its last column is written and the wrap cannot be turned off; -1 for none.
+int ScrollingCell() {
+  const TerminalDescription& description = terminal.description;
+  if (!description.autowrap || description.lateWrap || !description.autowrapOff.empty()) return -1;
+  if (terminal.rows > screenRows || terminal.columns > screenColumns) return -1;
+  return (terminal.rows - 1) * screenColumns + terminal.columns - 1;
+}
+
+void AppendCapability(const std::string& capability, int first, int second = 0) {
+  terminal.frame += ExpandCapability(capability, first, second);
 }
 
 // Moves the terminal's cursor to cell `index` unless it is there already.
 void AppendMove(int index) {
   if (terminal.shownCursor == index) return;
-  int row = index / screenColumns + 1;
-  int column = index % screenColumns + 1;
-  if (terminal.shownCursor >= 0 && terminal.shownCursor / screenColumns == row - 1) {
-    AppendSequence(column, "G");
+  int row = index / screenColumns;
+  int column = index % screenColumns;
+  bool sameRow = terminal.shownCursor >= 0 && terminal.shownCursor / screenColumns == row;
+  if (sameRow && !terminal.description.moveToColumn.empty()) {
+    AppendCapability(terminal.description.moveToColumn, column);
   } else {
-    AppendSequence(row, ";");
-    terminal.frame += std::to_string(column);
-    terminal.frame += 'H';
+    AppendCapability(terminal.description.moveTo, row, column);
   }
   terminal.shownCursor = index;
 }
 
-// Sends the SGR of a PC attribute unless it is the one in force.
+// Switches to or from the terminal's line-drawing set unless it is so.
+void AppendLineDrawing(bool on) {
+  if (terminal.shownLineDrawing == on) return;
+  terminal.frame += on ? terminal.description.lineDrawingOn : terminal.description.lineDrawingOff;
+  terminal.shownLineDrawing = on;
+}
+
+// Sends the sequence of a PC attribute unless it is the one in force. Its
+// reset may or may not leave the line-drawing set, so that is left first.
 void AppendAttribute(std::uint8_t attribute) {
   if (terminal.shownAttribute == attribute) return;
-  AppendAttributeSgr(terminal.frame, attribute);
+  AppendLineDrawing(false);
+  terminal.frame += terminal.attributeSequences[attribute];
   terminal.shownAttribute = attribute;
 }
 
-// Sends one cell. The cursor then stands after it, except past column 80
-// (autowrap is off) and after the glyphs of codes 1-31 and 127, which some
-// fonts draw wide: there the next cell is placed explicitly.
+// Sends one cell. The cursor then stands after it, except past the last
+// column shown (autowrap may be off, or the wrap pending) and after the
+// glyphs that some fonts draw wide: there the next cell is placed
+// explicitly.
 void AppendCell(int index, ScreenCell cell) {
   if (terminal.shownCursorVisible != 0) {
-    terminal.frame += "\x1b[?25l";  // hidden while drawing
+    terminal.frame += terminal.description.hideCursor;  // hidden while drawing
     terminal.shownCursorVisible = 0;
   }
   AppendMove(index);
   AppendAttribute(cell.attribute);
-  terminal.frame += Cp437ToUtf8(cell.character);
-  bool narrow = cell.character == 0 || (cell.character >= 0x20 && cell.character != 0x7F);
-  bool lastColumn = index % screenColumns == screenColumns - 1;
-  terminal.shownCursor = (narrow && !lastColumn) ? index + 1 : -1;
+  const Glyph& glyph = terminal.glyphs[cell.character];
+  AppendLineDrawing(glyph.lineDrawing);
+  terminal.frame += glyph.bytes;
+  int column = index % screenColumns;
+  bool lastColumn = column == std::min(terminal.columns, screenColumns) - 1;
+  terminal.shownCursor = (glyph.maybeWide || lastColumn) ? -1 : index + 1;
   terminal.shown[index] = cell;
 }
 
-// Sends every cell that differs from what the terminal shows (all of them
-// after a clear).
+// Sends every cell within the terminal that differs from what it shows
+// (all of them after a clear).
 void AppendChangedCells(bool all) {
   const ScreenCell* cells = CellsOfRows(1, screenRows);
-  for (int index = 0; index < screenCellCount; ++index) {
-    ScreenCell cell = cells[index];
-    ScreenCell old = terminal.shown[index];
-    if (all || cell.character != old.character || cell.attribute != old.attribute) AppendCell(index, cell);
+  int rows = std::min(terminal.rows, screenRows);
+  int columns = std::min(terminal.columns, screenColumns);
+  int scrollingCell = ScrollingCell();
+  for (int row = 0; row < rows; ++row) {
+    for (int index = row * screenColumns; index < row * screenColumns + columns; ++index) {
+      ScreenCell cell = cells[index];
+      ScreenCell old = terminal.shown[index];
+      bool changed = all || cell.character != old.character || cell.attribute != old.attribute;
+      if (changed && index != scrollingCell) AppendCell(index, cell);
+    }
   }
 }
 
@@ -214,30 +342,37 @@ int CursorStyle(std::uint16_t scanLines) {
   return end - start <= 1 ? 3 : 1;
 }
 
-// Puts the terminal's cursor at the text driver's cursor in the asked shape,
-// or hides it.
+// Puts the terminal's cursor at the text driver's cursor in the asked shape
+// where the terminal has shapes, or hides it (also when that cell is cut off).
 void AppendCursor() {
-  if (terminal.cursorShape & hiddenCursorBit) {
-    if (terminal.shownCursorVisible != 0) terminal.frame += "\x1b[?25l";
+  int index = CursorCellIndex();
+  if (index < 0 || index >= screenCellCount) index = 0;
+  if ((terminal.cursorShape & hiddenCursorBit) || !CellOnTerminal(index)) {
+    if (terminal.shownCursorVisible != 0) terminal.frame += terminal.description.hideCursor;
     terminal.shownCursorVisible = 0;
     return;
   }
-  int index = CursorCellIndex();
-  AppendMove(index < 0 || index >= screenCellCount ? 0 : index);
+  AppendMove(index);
   int style = CursorStyle(terminal.cursorShape);
-  if (terminal.shownCursorStyle != style) AppendSequence(style, " q");
+  if (terminal.shownCursorStyle != style) AppendCapability(terminal.description.cursorStyle, style);
   terminal.shownCursorStyle = style;
-  if (terminal.shownCursorVisible != 1) terminal.frame += "\x1b[?25h";
+  if (terminal.shownCursorVisible != 1) terminal.frame += terminal.description.showCursor;
   terminal.shownCursorVisible = 1;
 }
 
-// Starts a full repaint: screen cleared, nothing known about the terminal.
+// Starts a full repaint: the terminal's size read again, its screen
+// cleared in the default colours, nothing known about it.
 void AppendClear() {
-  terminal.frame += clearString;
+  ReadTerminalSize();
+  NoteCutScreen();
+  terminal.frame += terminal.description.resetAttributes;
+  terminal.frame += terminal.description.lineDrawingOff;
+  terminal.frame += terminal.description.clearScreen;
   terminal.shownCursor = -1;
   terminal.shownAttribute = -1;
   terminal.shownCursorStyle = -1;
   terminal.shownCursorVisible = -1;
+  terminal.shownLineDrawing = false;
 }
 
 // Nanoseconds from `earlier` to `later`.
@@ -248,8 +383,12 @@ long ElapsedNs(const timespec& earlier, const timespec& later) {
 }  // namespace
 
 void ConsoleStart() {
-  signal(SIGPIPE, SIG_IGN);
+  HandleTerminatingSignals();
   if (!isatty(STDOUT_FILENO) || tcgetattr(STDOUT_FILENO, &terminal.saved) != 0) return;
+  terminal.description = ReadTerminalDescription(STDOUT_FILENO);
+  if (!terminal.description.usable) return;
+  BuildTerminalStrings();
+  BuildGlyphs();
   terminal.raw = RawSettings(terminal.saved);
   InstallSignalHandlers();
   terminal.started = 1;
@@ -296,6 +435,8 @@ void WriteToTerminal(std::string_view bytes) {
   if (terminal.taken) WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
+void RingBell() { WriteToTerminal(terminal.description.ringBell); }
+
 void EnableMouseReporting() {
   if (!terminal.taken || terminal.mouseReporting) return;
   terminal.mouseReporting = 1;
@@ -306,12 +447,12 @@ bool ConsoleOnTerminal() { return terminal.started != 0; }
 
 void WriteAfterScreen(std::string_view text, ConsoleStream stream) {
   int descriptor = stream == ConsoleStream::errors ? STDERR_FILENO : STDOUT_FILENO;
-  // Glyphs as UTF-8 for a terminal, the bytes as they are for a file.
+  // Glyphs in the locale's characters for a terminal, the bytes as they are for a file.
   bool toTerminal = isatty(descriptor) != 0;
   std::string line;
   for (char character : text) {
     if (toTerminal) {
-      line += Cp437ToUtf8(static_cast<unsigned char>(character));
+      line += TextGlyph(static_cast<unsigned char>(character));
     } else {
       line += character;
     }
