@@ -129,11 +129,16 @@ std::string CentreText(std::string_view text, int width) {
   return std::string(left, ' ') + std::string(text) + std::string(right, ' ');
 }
 
+void RefuseOutputOverInputs(std::string_view output, std::string_view otherOutput) {
+  RefuseCreateOverFiles(output, {run.settings.activityLogPath, run.headerPath, workFileName, otherOutput});
+}
+
 void WriteBulletins() {
   TextReader rows;
   OpenTextReader(rows, workFileName);
   TextWriter page;
-  CreateTextWriter(page, run.settings.colorOutputPath);
+  RefuseOutputOverInputs(run.settings.colorOutputPath, run.settings.ripOutputPath);
+  CreateTextWriter(page, run.settings.colorOutputPath, /*safeReplace*/ true);
   WriteTitle(page);
   WriteTableHead(page);
   WriteCallerRows(rows, page);

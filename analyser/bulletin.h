@@ -10,6 +10,12 @@
 // the RIP display file written.
 void WriteBulletins();
 
+// Stops with access denied at the create of the display file `output`
+// when it names the same file as the activity log, the header drawn,
+// WORK.DAT or the other display file, so that nothing the run reads is
+// written over.
+void RefuseOutputOverInputs(std::string_view output, std::string_view otherOutput);
+
 // Today's date, as "Sunday, March 5th, 1995".
 std::string TodayText();
 

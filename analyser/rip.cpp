@@ -54,7 +54,8 @@ void WriteRipBulletin() {
   TextReader page;
   OpenTextReader(page, run.settings.colorOutputPath);
   TextWriter rip;
-  CreateTextWriter(rip, run.settings.ripOutputPath);
+  RefuseOutputOverInputs(run.settings.ripOutputPath, run.settings.colorOutputPath);
+  CreateTextWriter(rip, run.settings.ripOutputPath, /*safeReplace*/ true);
   SeedRandom();
   int variant = DrawVariant();
   WriteTextLine(rip, "\x0C");

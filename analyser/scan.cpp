@@ -32,6 +32,16 @@ void EchoLine(std::string_view line) {
   WriteLineEnd();
 }
 
+// Runs in one directory take turns with its work file: while another node
+// holds the directory, the activity window says so, shown at once, and the
+// run waits.
+void TakeTurnInWorkDirectory(DirectoryLock& turn) {
+  if (TryLockDirectoryOf(turn, workFileName)) return;
+  EchoLine("Waiting for another node...");
+  PresentScreen();
+  WaitForDirectoryLock(turn);
+}
+
 }  // namespace
 
 void ShowProgress(std::int16_t style) {
@@ -57,7 +67,9 @@ void ScanActivityLog() {
   PresentScreen();
   TextReader log;
   OpenTextReader(log, run.settings.activityLogPath);
-  CreateTextWriter(workFile, workFileName);
+  DirectoryLock turn;
+  TakeTurnInWorkDirectory(turn);
+  CreateNewTextWriter(workFile, workFileName);
   ReadTextLine(log, run.currentLine, maxTextLength);
   do {
     ShowProgress(run.progressStyle);
@@ -73,6 +85,7 @@ void ScanActivityLog() {
   CloseTextReader(log);
   CloseTextWriter(workFile);
   WriteBulletins();
+  UnlockDirectory(turn);
   Pause(4000);
   CursorOn();
   for (int i = 0; i < 4; ++i) CloseWindow();

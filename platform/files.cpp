@@ -2,6 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +79,59 @@ int OpenErrorNumber(int error, const std::string& nativePath) {
 [[noreturn]] void StopOnOpen(int error, const std::string& nativePath, std::string_view operation,
                              const std::string& name) {
   RuntimeError(OpenErrorNumber(error, nativePath), FileLocation(std::string(operation) + " of", name, nativePath));
+}
+
+// Files made by this program and not finished yet, for RemoveUnfinishedFiles:
+// fixed slots of plain bytes, which a signal handler may read.
+struct UnfinishedFile {
+  volatile sig_atomic_t used;
+  char path[PATH_MAX];
+};
+UnfinishedFile unfinishedFiles[8];
+
+// Notes the file as unfinished (once); 0, or the error of a path too long
+// for any file (ENAMETOOLONG) or of no free slot (EMFILE).
+int NoteUnfinished(const std::string& path) {
+  if (path.size() >= PATH_MAX) return ENAMETOOLONG;
+  UnfinishedFile* empty = nullptr;
+  for (UnfinishedFile& file : unfinishedFiles) {
+    if (file.used && path == file.path) return 0;
+    if (!file.used && empty == nullptr) empty = &file;
+  }
+  if (empty == nullptr) return EMFILE;
+  std::memcpy(empty->path, path.c_str(), path.size() + 1);
+  empty->used = 1;
+  return 0;
+}
+
+void ForgetUnfinished(const std::string& path) {
+  for (UnfinishedFile& file : unfinishedFiles) {
+    if (file.used && path == file.path) file.used = 0;
+  }
+}
+
+// Holds every signal back for its life, so that no file is made without
+// being noted as unfinished.
+struct SignalsHeld {
+  sigset_t previous;
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+};
+
+// Notes the file just made (`descriptor`, -1 when making it failed) as
+// unfinished, or removes it again when it cannot be noted; 0 or the error.
+int KeepNoted(int descriptor, const std::string& path) {
+  if (descriptor < 0) return errno;
+  int error = NoteUnfinished(path);
+  if (error != 0) {
+    close(descriptor);
+    unlink(path.c_str());
+  }
+  return error;
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
@@ -156,9 +212,10 @@ int CreateStagingFile(TextWriter& writer) {
   std::string base = writer.nativePath.substr(writer.nativePath.rfind('/') + 1);
   writer.stagingPath = (writer.nativePath.find('/') == std::string::npos ? "" : directory + "/") + "." + base +
                        ".new-XXXXXX";
+  SignalsHeld held;
   int descriptor = mkstemp(writer.stagingPath.data());
-  if (descriptor < 0) {
-    int error = errno;
+  int error = KeepNoted(descriptor, writer.stagingPath);
+  if (error != 0) {
     writer.stagingPath.clear();
     StopOnOpen(error, writer.nativePath, "create", writer.name);
   }
@@ -183,6 +240,59 @@ std::string ReplacedFile(const std::string& nativePath) {
   std::string path(target);
   std::free(target);
   return path;
+}
+
+// A writer made ready for a new file at `dosPath`.
+void StartWriter(TextWriter& writer, std::string_view dosPath) {
+  if (writer.descriptor >= 0) close(writer.descriptor);  // left open by an earlier stop
+  writer.descriptor = -1;
+  writer.name = std::string(dosPath);
+  writer.nativePath = ResolveDosPath(dosPath);
+  writer.stagingPath.clear();
+  writer.used = 0;
+}
+
+// Makes room for a new file: a regular file with one link in its place (a
+// run that was killed left it) is removed, anything else stops the create.
+void RemoveStaleFile(const TextWriter& writer) {
+  struct stat info;
+  if (lstat(writer.nativePath.c_str(), &info) != 0) return;  // nothing there, or the create tells why
+  if (!S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
+  }
+  if (unlink(writer.nativePath.c_str()) != 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
+}
+
+// What makes a path one file: a regular file's device and inode, or, for a
+// name not there yet, its directory's and the name. Unknown for a device or
+// a missing directory, which are the same as nothing.
+struct FileIdentity {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string newName;
+};
+
+FileIdentity IdentityOf(std::string_view dosPath) {
+  std::string nativePath = ResolveDosPath(dosPath);
+  struct stat info;
+  if (stat(nativePath.c_str(), &info) == 0) return {S_ISREG(info.st_mode), info.st_dev, info.st_ino, ""};
+  if (errno != ENOENT || stat(ParentOf(nativePath).c_str(), &info) != 0) return {};
+  return {true, info.st_dev, info.st_ino, nativePath.substr(nativePath.rfind('/') + 1)};
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.known && b.known && a.device == b.device && a.inode == b.inode && a.newName == b.newName;
+}
+
+// Takes the lock with the flock operation; false when LOCK_NB finds it held.
+bool TakeLock(DirectoryLock& lock, int operation) {
+  for (;;) {
+    if (flock(lock.descriptor, operation) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return false;
+    RuntimeError(accessDenied, FileLocation("lock of", lock.nativePath, lock.nativePath));
+  }
 }
 
 }  // namespace
@@ -290,15 +400,13 @@ void CloseTextReader(TextReader& reader) {
 
 TextWriter::~TextWriter() {
   if (descriptor >= 0) close(descriptor);
-  if (!stagingPath.empty()) unlink(stagingPath.c_str());
+  if (stagingPath.empty()) return;
+  unlink(stagingPath.c_str());
+  ForgetUnfinished(stagingPath);
 }
 
 void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeReplace) {
-  if (writer.descriptor >= 0) close(writer.descriptor);  // left open by an earlier stop
-  writer.descriptor = -1;
-  writer.name = std::string(dosPath);
-  writer.nativePath = ResolveDosPath(dosPath);
-  writer.stagingPath.clear();
+  StartWriter(writer, dosPath);
   struct stat info;
   bool existing = stat(writer.nativePath.c_str(), &info) == 0;
   if (existing && S_ISDIR(info.st_mode)) RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
@@ -314,7 +422,16 @@ void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeRep
     writer.descriptor = open(writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (writer.descriptor < 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
   }
-  writer.used = 0;
+}
+
+void CreateNewTextWriter(TextWriter& writer, std::string_view dosPath) {
+  StartWriter(writer, dosPath);
+  RemoveStaleFile(writer);
+  SignalsHeld held;
+  int descriptor = open(writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int error = KeepNoted(descriptor, writer.nativePath);
+  if (error != 0) StopOnOpen(error, writer.nativePath, "create", writer.name);
+  writer.descriptor = descriptor;
 }
 
 void WriteTextPiece(TextWriter& writer, std::string_view text) {
@@ -345,6 +462,7 @@ void CloseTextWriter(TextWriter& writer) {
   if (rename(writer.stagingPath.c_str(), writer.nativePath.c_str()) != 0) {
     RuntimeError(diskWriteError, FileLocation("close of", writer.name, writer.nativePath));
   }
+  ForgetUnfinished(writer.stagingPath);
   writer.stagingPath.clear();
 }
 
@@ -376,4 +494,39 @@ bool CopyRestInSystem(TextReader& source, TextWriter& target) {
 void DeleteFile(std::string_view dosPath) {
   std::string nativePath = ResolveDosPath(dosPath);
   if (unlink(nativePath.c_str()) != 0) StopOnOpen(errno, nativePath, "delete", std::string(dosPath));
+  ForgetUnfinished(nativePath);
+}
+
+void RefuseCreateOverFiles(std::string_view dosPath, std::initializer_list<std::string_view> others) {
+  FileIdentity output = IdentityOf(dosPath);
+  for (std::string_view other : others) {
+    if (!other.empty() && SameFile(output, IdentityOf(other))) {
+      RuntimeError(accessDenied, FileLocation("create of", dosPath, ResolveDosPath(dosPath)));
+    }
+  }
+}
+
+void RemoveUnfinishedFiles() {
+  for (UnfinishedFile& file : unfinishedFiles) {
+    if (file.used) unlink(file.path);
+  }
+}
+
+DirectoryLock::~DirectoryLock() {
+  if (descriptor >= 0) close(descriptor);
+}
+
+bool TryLockDirectoryOf(DirectoryLock& lock, std::string_view dosPath) {
+  lock.nativePath = ParentOf(ResolveDosPath(dosPath));
+  lock.descriptor = open(lock.nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock.descriptor < 0) StopOnOpen(errno, lock.nativePath, "lock", lock.nativePath);
+  return TakeLock(lock, LOCK_EX | LOCK_NB);
+}
+
+void WaitForDirectoryLock(DirectoryLock& lock) { TakeLock(lock, LOCK_EX); }
+
+void UnlockDirectory(DirectoryLock& lock) {
+  int descriptor = lock.descriptor;
+  lock.descriptor = -1;
+  if (close(descriptor) != 0) RuntimeError(diskReadError, FileLocation("close of", lock.nativePath, lock.nativePath));
 }

@@ -4,6 +4,7 @@
 // program with RuntimeError and its DOS error number.
 #pragma once
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,12 @@ struct TextWriter {
 
 void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeReplace = false);
 
+// A text file created new and exclusive, never through a symbolic link. A
+// file already there is removed first when it is a regular file with one
+// link (left by a run that was killed); anything else there stops with
+// access denied. Until it is deleted the file counts as unfinished.
+void CreateNewTextWriter(TextWriter& writer, std::string_view dosPath);
+
 // Writes the text; WriteTextLine adds CR LF.
 void WriteTextPiece(TextWriter& writer, std::string_view text);
 void WriteTextLine(TextWriter& writer, std::string_view text);
@@ -79,3 +86,33 @@ void CloseTextWriter(TextWriter& writer);
 bool CopyRestInSystem(TextReader& source, TextWriter& target);
 
 void DeleteFile(std::string_view dosPath);
+
+// Stops with access denied at the create of `dosPath` when it names the
+// same regular file as one of `others` (by device and inode; where neither
+// is there yet, by directory and name), so that an output never replaces
+// an input. Empty names in `others` are passed over; a device is never the
+// same file as another.
+void RefuseCreateOverFiles(std::string_view dosPath, std::initializer_list<std::string_view> others);
+
+// Removes every file made by this program and not finished yet (a staging
+// file, WORK.DAT), and nothing else. Async-signal-safe: for the handlers of
+// the signals that end a program.
+void RemoveUnfinishedFiles();
+
+// An exclusive lock (flock) on a directory, opened read-only, so that runs
+// that use the directory take turns; nothing is added to the directory.
+// Released by UnlockDirectory, or when the process ends.
+struct DirectoryLock {
+  int descriptor = -1;
+  std::string nativePath;  // the directory
+  ~DirectoryLock();
+};
+
+// Opens the directory that holds `dosPath` and takes its lock when it is
+// free; false, with the directory open, when another process holds it.
+bool TryLockDirectoryOf(DirectoryLock& lock, std::string_view dosPath);
+
+// Waits until the other process lets the lock go, and takes it.
+void WaitForDirectoryLock(DirectoryLock& lock);
+
+void UnlockDirectory(DirectoryLock& lock);

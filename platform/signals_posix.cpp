@@ -1,0 +1,38 @@
+#include "platform/signals_posix.h"
+
+#include <signal.h>
+
+#include "platform/files.h"
+#include "platform/terminal_posix.h"
+
+namespace {
+
+// Removes what is unfinished, restores, then dies of the signal by its
+// default action (the signal is blocked here, so it arrives as the handler
+// returns).
+void OnTerminatingSignal(int signalNumber) {
+  RemoveUnfinishedFiles();
+  RestoreTerminal();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+// Handles the signal unless it was ignored when the program started.
+void CatchUnlessIgnored(int signalNumber) {
+  struct sigaction action {};
+  struct sigaction previous {};
+  action.sa_handler = OnTerminatingSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(signalNumber, &action, &previous);
+  if (previous.sa_handler == SIG_IGN) sigaction(signalNumber, &previous, nullptr);
+}
+
+}  // namespace
+
+void HandleTerminatingSignals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) {
+    CatchUnlessIgnored(signalNumber);
+  }
+}
