@@ -223,6 +223,37 @@ TEST(Cp437, TypedCharacterGivesItsCode) {
   }
 }
 
+// Every box character by its shape, single and double lines alike, the
+// shades and the blocks: the VT100 line-drawing character that draws them.
+TEST(Cp437, LineDrawingOfBoxShadeAndBlockCharacters) {
+  constexpr std::string_view shapes[] = {
+      "x\xB3\xBA", "q\xC4\xCD", "l\xDA\xC9\xD5\xD6", "k\xBF\xBB\xB7\xB8", "m\xC0\xC8\xD3\xD4",
+      "j\xD9\xBC\xBD\xBE", "t\xC3\xCC\xC6\xC7", "u\xB4\xB9\xB5\xB6", "w\xC2\xCB\xD1\xD2",
+      "v\xC1\xCA\xCF\xD0", "n\xC5\xCE\xD7\xD8", "a\xB0\xB1\xB2", "0\xDB\xDC\xDD\xDE\xDF",
+  };
+  char expected[256] = {};
+  for (std::string_view shape : shapes) {
+    for (char code : shape.substr(1)) expected[static_cast<unsigned char>(code)] = shape[0];
+  }
+  for (int code = 0; code < 256; ++code) {
+    EXPECT_EQ(Cp437ToLineDrawing(static_cast<unsigned char>(code)), expected[code]) << "code " << code;
+  }
+}
+
+TEST(Cp437, NearestAscii) {
+  constexpr std::string_view rows[] = {
+      "\x82" "e", "\x80" "C", "\x9A" "U", "\xA5" "N", "\xE1" "B", "\xC4-", "\xCD=", "\xB3|", "\xBA|",
+      "\xC9+", "\xB0.", "\xB1:", "\xB2#", "\xDB#", "\x10>", "\x00 ", "\xFF ", "AA", "~~",
+  };
+  for (std::string_view row : rows) {
+    EXPECT_EQ(Cp437ToAscii(static_cast<unsigned char>(row[0])), row[1]) << "code " << int(static_cast<unsigned char>(row[0]));
+  }
+  for (int code = 0; code < 256; ++code) {
+    char ascii = Cp437ToAscii(static_cast<unsigned char>(code));
+    EXPECT_TRUE(ascii >= 0x20 && ascii <= 0x7E) << "code " << code;
+  }
+}
+
 struct TypedRow {
   char32_t codePoint;
   int code;

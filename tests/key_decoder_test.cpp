@@ -327,6 +327,44 @@ TEST(KeyDecoder, PartialUtf8IsRefusedByFlush) {
   EXPECT_EQ(Decode("\xe2\x96"), "");
 }
 
+// The characters of bytes 80-FF in Latin-1 (each its own code point), and
+// in ASCII (none).
+struct SingleByteSets {
+  char32_t latin1[128];
+  char32_t ascii[128] = {};
+  SingleByteSets() {
+    for (int byte = 0; byte < 128; ++byte) latin1[byte] = static_cast<char32_t>(0x80 + byte);
+  }
+};
+
+// The events of `bytes` read in a locale of one byte a character.
+std::string DecodeSingleByte(const char32_t* characters, std::string_view bytes) {
+  KeyDecoder decoder;
+  decoder.singleByteCharacters = characters;
+  std::vector<InputEvent> events;
+  DecodeInput(decoder, bytes, events);
+  return Describe(events);
+}
+
+TEST(KeyDecoder, SingleByteLocaleCharacters) {
+  const SingleByteSets sets;
+  const BytesRow latin1Rows[] = {
+      {"\xe9", "char 0x82"},                    // e acute
+      {"\xc4\xe4", "char 0x8E, char 0x84"},     // A and a umlaut, not UTF-8 here
+      {"\xa0", "char 0xFF"},                    // no-break space
+      {"\xa4", "refused"},                      // currency sign: not in code page 437
+      {"\x80", "refused"},                      // a C1 control
+      {"\xe9\x1b[A\xfc", "char 0x82, key 72, char 0x81"},
+      {"\x1b\xe9x", "'x'"},                     // Alt with e acute: no key
+      {"ab\r", "'a', 'b', char 0x0D"},
+  };
+  for (const BytesRow& row : latin1Rows) {
+    SCOPED_TRACE(testing::PrintToString(std::string(row.bytes)));
+    EXPECT_EQ(DecodeSingleByte(sets.latin1, row.bytes), row.events);
+  }
+  EXPECT_EQ(DecodeSingleByte(sets.ascii, "\xe9" "a"), "refused, 'a'");
+}
+
 TEST(KeyDecoder, MouseReports) {
   ExpectRows({
       {"\x1b[<0;10;5M", "mouse 0 10 5"},          // left press
