@@ -1,8 +1,10 @@
 // DOS paths, the DOS text-file rules and the error numbers of file faults.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -332,3 +334,162 @@ TEST(SafeReplacement, AnAbandonedWriteLeavesTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every entry of the directory, sorted, as one text.
+std::string Listing(const char* directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  std::string listing;
+  for (const std::string& name : names) listing += name + " ";
+  return listing;
+}
+
+void WriteNewFile(const char* path) {
+  TextWriter writer;
+  CreateNewTextWriter(writer, path);
+  WriteTextLine(writer, "new");
+  CloseTextWriter(writer);
+}
+
+}  // namespace
+
+// Whatever has the name already: only a stale regular file with one link is
+// removed to make room; a link or anything else is refused and left alone.
+TEST(NewFiles, AreCreatedExclusivelyAndNeverThroughALink) {
+  ScopedWorkDirectory work;
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    int number;
+    const char* listing;
+  } cases[] = {
+      {"nothing there", [] {}, 0, "NEW.DAT precious "},
+      {"a stale file", [] { WriteWholeFile("NEW.DAT", "stale rows\r\n"); }, 0, "NEW.DAT precious "},
+      {"a symbolic link to a file", [] { std::filesystem::create_symlink("precious", "NEW.DAT"); }, 5,
+       "NEW.DAT precious "},
+      {"a link that leads nowhere", [] { std::filesystem::create_symlink("planted", "NEW.DAT"); }, 5,
+       "NEW.DAT precious "},
+      {"a hard link", [] { std::filesystem::create_hard_link("precious", "NEW.DAT"); }, 5, "NEW.DAT precious "},
+      {"a directory", [] { std::filesystem::create_directory("NEW.DAT"); }, 5, "NEW.DAT precious "},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("NEW.DAT");
+    WriteWholeFile("precious", "keep\r\n");
+    c.plant();
+    EXPECT_EQ(StopNumber([] { WriteNewFile("NEW.DAT"); }), c.number) << c.what;
+    EXPECT_EQ(ReadWholeFile("precious"), "keep\r\n") << c.what;
+    EXPECT_EQ(Listing("."), c.listing) << c.what;
+    if (c.number == 0) {
+      EXPECT_EQ(ReadWholeFile("NEW.DAT"), "new\r\n") << c.what;
+    }
+  }
+  std::filesystem::remove_all("NEW.DAT");
+  std::filesystem::create_symlink("precious", "NEW.DAT");
+  try {
+    WriteNewFile("NEW.DAT");
+  } catch (const RuntimeStop& stop) {
+    EXPECT_EQ(RuntimeErrorReport(stop), "Runtime error 5 at create of NEW.DAT.");
+  }
+}
+
+// What a signal that ends the program removes: the new file of a safe
+// replacement and a new file not yet deleted, never a finished file.
+TEST(UnfinishedFiles, AreRemovedAndFinishedOnesKept) {
+  ScopedWorkDirectory work;
+  WriteWholeFile("PAGE.BBS", "old page\r\n");
+  {
+    TextWriter rows;
+    CreateNewTextWriter(rows, "WORK.DAT");
+    WriteTextLine(rows, "row");
+    TextWriter page;
+    CreateTextWriter(page, "PAGE.BBS", true);
+    WriteTextLine(page, "half a page");
+    RemoveUnfinishedFiles();
+    EXPECT_EQ(Listing("."), "PAGE.BBS ");
+  }
+  EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "old page\r\n");
+
+  TextWriter rows;
+  CreateNewTextWriter(rows, "WORK.DAT");
+  CloseTextWriter(rows);
+  TextWriter page;
+  CreateTextWriter(page, "PAGE.BBS", true);
+  WriteTextLine(page, "new page");
+  CloseTextWriter(page);
+  RemoveUnfinishedFiles();
+  EXPECT_EQ(Listing("."), "PAGE.BBS ");  // closed, the work file is unfinished until it is deleted
+  EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "new page\r\n");
+  WriteNewFile("WORK.DAT");
+  DeleteFile("WORK.DAT");
+  WriteWholeFile("WORK.DAT", "another program's\r\n");  // the name taken again after the delete
+  RemoveUnfinishedFiles();
+  EXPECT_EQ(Listing("."), "PAGE.BBS WORK.DAT ");
+}
+
+// Two names of one file, whether it is there yet or not; a device written
+// twice is no input lost.
+TEST(FileIdentity, AnOutputNamingAnInputIsRefused) {
+  ScopedWorkDirectory work;
+  std::filesystem::create_directories("logs");
+  WriteWholeFile("logs/activity.log", "log\r\n");
+  std::filesystem::create_hard_link("logs/activity.log", "HARD.LOG");
+  std::filesystem::create_symlink("logs/activity.log", "SOFT.LOG");
+  WriteWholeFile("OTHER.BBS", "other\r\n");
+  std::string absoluteNew = std::filesystem::current_path().string() + "/NEW.BBS";
+  struct Case {
+    std::string output;
+    std::string input;
+    int number;
+  } cases[] = {
+      {"LOGS\\ACTIVITY.LOG", "logs/activity.log", 5},
+      {"HARD.LOG", "LOGS\\ACTIVITY.LOG", 5},
+      {"SOFT.LOG", "LOGS\\ACTIVITY.LOG", 5},
+      {"NEW.BBS", "NEW.BBS", 5},  // neither there yet
+      {absoluteNew, "NEW.BBS", 5},
+      {"OTHER.BBS", "LOGS\\ACTIVITY.LOG", 0},
+      {"NEW.BBS", "NEW.RIP", 0},
+      {"NEW.BBS", "OTHER.BBS", 0},
+      {"NEW.BBS", "LOGS\\NEW.BBS", 0},
+      {"/dev/null", "/dev/null", 0},
+      {"OTHER.BBS", "", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StopNumber([&c] { RefuseCreateOverFiles(c.output, {"UNRELATED.TXT", c.input}); }), c.number)
+        << c.output << " over " << c.input;
+  }
+}
+
+// A second holder of a directory's lock is told to wait, and its wait ends
+// when the first lets go.
+TEST(DirectoryLocks, ASecondHolderWaitsForTheFirst) {
+  ScopedWorkDirectory work;
+  std::filesystem::create_directories("NODES");
+  DirectoryLock first;
+  ASSERT_TRUE(TryLockDirectoryOf(first, "NODES\\WORK.DAT"));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    close(first.descriptor);  // the parent's lock, which a copy would hold on to
+    DirectoryLock second;
+    bool free = TryLockDirectoryOf(second, "nodes/OTHER.DAT");
+    char told = free ? 'F' : 'W';
+    if (write(ready[1], &told, 1) != 1) _exit(2);
+    WaitForDirectoryLock(second);
+    _exit(0);
+  }
+  char told = 0;
+  ASSERT_EQ(read(ready[0], &told, 1), 1);
+  EXPECT_EQ(told, 'W');
+  usleep(100000);
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the second did not wait";
+  UnlockDirectory(first);
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(ready[0]);
+  close(ready[1]);
+}
