@@ -2,11 +2,18 @@
 // run-time report and leave on disk what was already written.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/runtime_error.h"
 #include "platform/test_platform.h"
 #include "tests/test_support.h"
 
@@ -113,6 +120,108 @@ TEST_F(BadInput, FileFaultsStopWithTheirNumbers) {
     EXPECT_EQ(PathExistsForTest("OUT.BBS"), c.colorWritten) << c.what;
     EXPECT_FALSE(PathExistsForTest("OUT.RIP")) << c.what;
     EXPECT_TRUE(TestPauses().empty()) << c.what << ": the stop comes before the final pause";
+  }
+}
+
+// Every entry of the current directory, sorted, as one text.
+std::string Listing() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  std::string listing;
+  for (const std::string& name : names) listing += name + " ";
+  return listing;
+}
+
+// A run that fails while a display file is written leaves that file as it
+// was before the run, and no new file beside it. Each run is a child
+// process of its own, unprivileged, so that permissions and a file size
+// limit bind.
+TEST_F(BadInput, AFailedRunKeepsTheOldDisplayFiles) {
+  chmod(".", 0777);
+  std::filesystem::create_directories("HDR");
+  chmod("HDR", 0777);
+  WriteWholeFile("ACT.LOG", logon + logoff + "end\r\n");
+  WriteWholeFile("T.CFG", Config("ACT.LOG", "OUT.BBS", "OUT.RIP"));
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;  // in the child, before the run
+    int number;
+    bool newColour;
+    const char* listing;
+  } cases[] = {
+      {"an unreadable header", [] {}, 5, false, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG WORK.DAT "},
+      {"the size limit in the colour page", [] { rlimit limit{500, 500}; setrlimit(RLIMIT_FSIZE, &limit); }, 101, false, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG WORK.DAT "},
+      {"the size limit in the RIP page", [] { rlimit limit{3000, 3000}; setrlimit(RLIMIT_FSIZE, &limit); }, 101, true, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG "},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove("WORK.DAT");
+    std::filesystem::remove("HDR/TOLVAN1.HDR");
+    WriteWholeFile("OUT.BBS", "yesterday's page\r\n");
+    WriteWholeFile("OUT.RIP", "yesterday's RIP page\r\n");
+    chmod("OUT.BBS", 0666);
+    chmod("OUT.RIP", 0666);
+    if (c.number == 5) {
+      WriteWholeFile("HDR/TOLVAN1.HDR", "header\r\n");
+      chmod("HDR/TOLVAN1.HDR", 0);
+    }
+    int number = StopNumberUnprivileged([&c] {
+      signal(SIGXFSZ, SIG_IGN);
+      c.prepare();
+      TestResetPlatform();
+      TestQueueRandom({0, 0, 1});
+      int code = RunAnalyserWith("T.CFG");
+      if (code != 0) RuntimeError(code, LastStopReport());
+    });
+    EXPECT_EQ(number, c.number) << c.what;
+    EXPECT_EQ(ReadWholeFile("OUT.RIP"), "yesterday's RIP page\r\n") << c.what;
+    EXPECT_EQ(ReadWholeFile("OUT.BBS") == "yesterday's page\r\n", !c.newColour) << c.what;
+    EXPECT_EQ(Listing(), c.listing) << c.what;
+  }
+}
+
+// An output that names a file the run reads (by any name, the same file by
+// device and inode), or the other output, is refused at its create, with
+// nothing written to it.
+TEST_F(BadInput, AnOutputNamingAnInputIsRefused) {
+  std::filesystem::create_directories("HDR");
+  const std::string header = "@0E@the sysop's header\r\n";
+  WriteWholeFile("HDR/TOLVAN1.HDR", header);
+  std::filesystem::create_hard_link("HDR/TOLVAN1.HDR", "SECOND.HDR");
+  std::filesystem::create_symlink("ACT.LOG", "LINK.LOG");
+  const std::string log = logon + logoff + "end\r\n";
+  struct Case {
+    const char* what;
+    std::string colour;
+    std::string rip;
+    const char* refused;  // as named in the report
+    bool colourWritten;
+  } cases[] = {
+      {"colour over the log", "ACT.LOG", "OUT.RIP", "ACT.LOG", false},
+      {"colour over a link to the log", "LINK.LOG", "OUT.RIP", "LINK.LOG", false},
+      {"colour over the header", "HDR\\TOLVAN1.HDR", "OUT.RIP", "HDR\\TOLVAN1.HDR (HDR/TOLVAN1.HDR)", false},
+      {"colour over a second name of the header", "SECOND.HDR", "OUT.RIP", "SECOND.HDR", false},
+      {"colour over the work file", "WORK.DAT", "OUT.RIP", "WORK.DAT", false},
+      {"colour over the RIP file", "OUT.RIP", "OUT.RIP", "OUT.RIP", false},
+      {"RIP over the log", "OUT.BBS", "ACT.LOG", "ACT.LOG", true},
+      {"RIP over the header", "OUT.BBS", "SECOND.HDR", "SECOND.HDR", true},
+      {"RIP over the work file", "OUT.BBS", "WORK.DAT", "WORK.DAT", true},
+  };
+  for (const Case& c : cases) {
+    TestResetPlatform();
+    TestQueueRandom({0, 0, 1});
+    std::filesystem::remove("OUT.BBS");
+    std::filesystem::remove("OUT.RIP");
+    std::filesystem::remove("WORK.DAT");
+    WriteWholeFile("ACT.LOG", log);
+    WriteWholeFile("T.CFG", Config("ACT.LOG", c.colour, c.rip));
+    EXPECT_EQ(RunAnalyserWith("T.CFG"), 5) << c.what;
+    EXPECT_EQ(LastStopReport(), std::string("Runtime error 5 at create of ") + c.refused + ".") << c.what;
+    EXPECT_EQ(ReadWholeFile("ACT.LOG"), log) << c.what;
+    EXPECT_EQ(ReadWholeFile("HDR/TOLVAN1.HDR"), header) << c.what;
+    EXPECT_EQ(PathExistsForTest("OUT.BBS"), c.colourWritten) << c.what;
+    EXPECT_EQ(PathExistsForTest("OUT.RIP"), false) << c.what;
+    EXPECT_EQ(PathExistsForTest("WORK.DAT"), !c.colourWritten) << c.what;
   }
 }
 

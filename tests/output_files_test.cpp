@@ -1,6 +1,7 @@
 // The two display files of whole analyser runs, compared byte for byte with
 // expected pages written by hand for each fixture under tests/fixtures/.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <ostream>
@@ -72,6 +73,41 @@ TEST_P(OutputFiles, MatchExpectedPages) {
   EXPECT_EQ(ReadWholeFile(c.colourName), ReadWholeFile(fixture + "expected.bbs"));
   EXPECT_EQ(ReadWholeFile(c.ripName), ReadWholeFile(fixture + "expected.rip"));
   EXPECT_FALSE(PathExistsForTest("WORK.DAT"));
+}
+
+// Yesterday's pages are replaced whole: through a symbolic link its target
+// is replaced and the link stays, each file keeps its permission bits, and
+// no other file is left in either directory.
+TEST(DisplayFiles, ReplaceYesterdaysWholeKeepingLinksAndModes) {
+  const std::string fixture = std::string(TOLVANE_SOURCE_DIR) + "/tests/fixtures/empty/";
+  ScopedWorkDirectory work;
+  WriteWholeFile("TOLVAN.CFG", ReadWholeFile(fixture + "config.cfg"));
+  WriteWholeFile("EMPTY.LOG", ReadWholeFile(fixture + "activity.log"));
+  std::filesystem::create_directories("pages");
+  WriteWholeFile("pages/today3.bbs", "yesterday\r\n");
+  chmod("pages/today3.bbs", 0640);
+  std::filesystem::create_symlink("pages/today3.bbs", "TODAY3.BBS");
+  WriteWholeFile("TODAY3.RIP", "yesterday\r\n");
+  chmod("TODAY3.RIP", 0604);
+
+  TestResetPlatform();
+  TestSetDate({2000, 1, 11, 2});
+  TestQueueRandom({5, 0, 3});
+  ASSERT_EQ(RunAnalyserWith("TOLVAN.CFG"), 0) << LastStopReport();
+
+  EXPECT_TRUE(std::filesystem::is_symlink("TODAY3.BBS"));
+  EXPECT_EQ(ReadWholeFile("pages/today3.bbs"), ReadWholeFile(fixture + "expected.bbs"));
+  EXPECT_EQ(ReadWholeFile("TODAY3.RIP"), ReadWholeFile(fixture + "expected.rip"));
+  struct stat info;
+  ASSERT_EQ(stat("pages/today3.bbs", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  ASSERT_EQ(stat("TODAY3.RIP", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  auto count = [](const char* directory) {
+    return std::distance(std::filesystem::directory_iterator(directory), std::filesystem::directory_iterator());
+  };
+  EXPECT_EQ(count("."), 5);  // configuration, log, link, RIP page, pages
+  EXPECT_EQ(count("pages"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, OutputFiles, testing::ValuesIn(cases),
