@@ -22,9 +22,24 @@ struct RuntimeStop {
 // Stops the program: throws RuntimeStop{number, location}.
 [[noreturn]] void RuntimeError(int number, const std::string& location);
 
-// The one-line report of a stop, without line end.
-std::string RuntimeErrorReport(const RuntimeStop& stop);
+// Which bytes above 127 the terminal's character set shows as characters.
+enum class ReportCharset {
+  singleByte,  // all: a set of one byte a character (Latin-1, code page 437)
+  utf8,        // those that form valid UTF-8 characters
+  ascii,       // none
+};
+
+// The character set of the user's locale (LC_ALL, LC_CTYPE, LANG): that of
+// the C locale, ASCII, when it cannot be loaded.
+ReportCharset LocaleReportCharset();
+
+// The one-line report of a stop, without line end. In the location, bytes
+// below 32, 127, bytes above 127 that the character set does not show and
+// the UTF-8 C1 controls are written as \xNN, so that no path can drive the
+// terminal or cut the report short.
+std::string RuntimeErrorReport(const RuntimeStop& stop, ReportCharset charset = ReportCharset::singleByte);
 
 // The end of a program that stopped: the terminal given back, then the
-// report on standard error. Gives the exit code, the error number.
+// report on standard error in the locale's character set. Gives the exit
+// code, the error number.
 int EndAfterStop(const RuntimeStop& stop);

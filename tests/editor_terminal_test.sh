@@ -584,6 +584,14 @@ case_piped() {
   expect_file "piped: control characters refused" "$dir/CTRL.CFG" "$dir/expected-ctrl"
   grep -qa $'[\e\a]' "$dir/out.txt" && fail "piped: escape sequences or beeps in standard output for refused keys"
 
+  # The report's location cannot drive the terminal: control bytes and, in
+  # a UTF-8 locale, bytes that are no UTF-8 character come as \xNN.
+  (cd "$dir" && printf '\033OP' | LC_ALL=C.UTF-8 timeout 30 "$editor" $'NO\033[2J\xc3\xa9\xe9DIR/X.CFG' \
+    > out.txt 2> err.txt)
+  expect "piped: exit code of a save into a missing directory" "$?" 3
+  expect "piped: the report with its bytes escaped" "$(cat "$dir/err.txt")" \
+    $'Runtime error 3 at create of NO\\x1B[2J\xc3\xa9\\xE9DIR/X.CFG.'
+
   (cd "$dir" && printf 'abc' | timeout 30 "$editor" ABC.CFG > out.txt 2>&1)
   expect "piped: exit code when the keys end" "$?" 0
   [ -e "$dir/ABC.CFG" ] && fail "piped: the file written although the keys ended without F1"
