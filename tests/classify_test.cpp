@@ -75,6 +75,17 @@ TEST_F(Classify, LogonLinesGiveTimeNameAndPlace) {
       {"14:05 [2] - X at 9600 bps", "14:05", "", "X", "  9600"},
       {"14:05 A VERY LONG NAME OF THIRTY ONE [2] - A PLACE FAR LONGER THAN TWENTY FOUR at 9600 bps", "14:05",
        "A VERY LONG NAME OF THIRTY ON", "A PLACE FAR LONGER THAN ", "  9600"},
+      // The BBS acts on '@' codes and pipe codes and a terminal on control
+      // bytes: once a cell is cut and fitted, they become look-alikes and blanks.
+      {"14:05 EVIL @0F@@PAUSE@ [2] - @CLS@HOLLIS at 2400 bps", "14:05", "EVIL \xE0" "0F\xE0\xE0PAUSE\xE0 ",
+       "\xE0" "CLS\xE0HOLLIS", "  2400"},
+      {"14:05 |07RED|00 [2] - A|B at 2400 bps", "14:05", "\xB3" "07RED\xB3" "00 ", "A\xB3" "B", "  2400"},
+      {"14:05 X\x1B" "cY\x07 [2] - \x1B]0;X\x7F at 2400 bps", "14:05", "X cY  ", " ]0;X ", "  2400"},
+      {"@4:\x1B" "5 X [2] - Y at 2400 bps", "\xE0" "4: 5", "X ", "Y", "  2400"},
+      {"14:05 X [2] - \x01 at 2400 bps", "14:05", "X ", " ", "  2400"},
+      {"14:05 M\x81LLER\tJ [2] - \x8E" "BO at 2400 bps", "14:05", "M\x81LLER J ", "\x8E" "BO", "  2400"},
+      {"14:05 A NAME OF TWENTY-NINE CHARS@[2] - PLACE at 2400 bps", "14:05", "A NAME OF TWENTY-NINE CHARS\xE0",
+       "PLACE", "  2400"},
   };
   for (const Case& c : cases) {
     Line(c.line);
@@ -82,45 +93,6 @@ TEST_F(Classify, LogonLinesGiveTimeNameAndPlace) {
     EXPECT_EQ(callerRow.nameText, Padded(c.name, 29)) << c.line;
     EXPECT_EQ(callerRow.fromText, Padded(c.from, 24)) << c.line;
     EXPECT_EQ(callerRow.baudText, c.baud) << c.line;
-  }
-}
-
-// The BBS acts on '@' codes and pipe codes and a terminal on control bytes:
-// in the cells taken from the log they become look-alikes and blanks, once
-// the cell has been cut and fitted.
-TEST_F(Classify, CallerTextCannotCommandTheBbs) {
-  struct Case {
-    const char* line;
-    const char* time;
-    const char* name;  // before alignment to 29
-    const char* from;  // before alignment to 24
-  } cases[] = {
-      {"14:05 EVIL @0F@@PAUSE@ [2] - @CLS@HOLLIS at 2400 bps", "14:05", "EVIL \xE0" "0F\xE0\xE0PAUSE\xE0 ",
-       "\xE0" "CLS\xE0HOLLIS"},
-      {"14:05 |07RED|00 [2] - A|B at 2400 bps", "14:05", "\xB3" "07RED\xB3" "00 ", "A\xB3" "B"},
-      {"14:05 X\x1B" "cY\x07 [2] - \x1B]0;X\x7F at 2400 bps", "14:05", "X cY  ", " ]0;X "},
-      {"@4:\x1B" "5 X [2] - Y at 2400 bps", "\xE0" "4: 5", "X ", "Y"},
-      {"14:05 X [2] - \x01 at 2400 bps", "14:05", "X ", " "},
-      {"14:05 M\x81LLER\tJ [2] - \x8E" "BO at 2400 bps", "14:05", "M\x81LLER J ", "\x8E" "BO"},
-      {"14:05 A NAME OF TWENTY-NINE CHARS@[2] - PLACE at 2400 bps", "14:05", "A NAME OF TWENTY-NINE CHARS\xE0",
-       "PLACE"},
-  };
-  for (const Case& c : cases) {
-    Line(c.line);
-    EXPECT_EQ(callerRow.timeText, c.time) << c.line;
-    EXPECT_EQ(callerRow.nameText, Padded(c.name, 29)) << c.line;
-    EXPECT_EQ(callerRow.fromText, Padded(c.from, 24)) << c.line;
-  }
-  struct MinutesCase {
-    const char* line;
-    const char* minutes;
-  } minutesCases[] = {
-      {"Time Logged: @|\x7F with", " \xE0\xB3 "},
-      {"Time Logged: \x1B[5m with", " [5m"},
-  };
-  for (const MinutesCase& c : minutesCases) {
-    Line(c.line);
-    EXPECT_EQ(callerRow.minutesText, c.minutes) << c.line;
   }
 }
 
@@ -161,6 +133,8 @@ TEST_F(Classify, MinutesBetweenTimeLoggedAndWith) {
       {"Time Logged: 12345 with", "1234"},
       {"Time Logged: 26", "    "},
       {"with Time Logged: 26", "    "},
+      {"Time Logged: @|\x7F with", " \xE0\xB3 "},
+      {"Time Logged: \x1B[5m with", " [5m"},
   };
   for (const Case& c : cases) {
     Line(c.line);
