@@ -349,8 +349,8 @@ case_editor_resize() {
 }
 
 # In a Latin-1 locale (made here) typed Latin-1 letters become their code
-# page 437 codes; a character that code page 437 lacks (the currency sign)
-# is dropped.
+# page 437 codes, shown as Latin-1 again; a character that code page 437
+# lacks (the currency sign) is dropped.
 case_editor_latin1() {
   local s=editor-latin1
   mkdir -p "$work/locale"
@@ -362,6 +362,8 @@ case_editor_latin1() {
   wait_for_text "$s" 'Exclude Name 4:' || return
   sleep 0.3
   tm send-keys -t "$s" -H 4d fc a4 6c 6c 65 72  # M u-umlaut currency-sign l l e r
+  # The field shows the letter as the locale's own character.
+  LC_ALL=C poll grep -qa $'\xfc' "$work/$s/output" || fail "$s: the typed u-umlaut not shown in Latin-1"
   tm send-keys -t "$s" Enter F1
   expect "$s: exit code" "$(wait_for_exit "$s")" 0
   expect "$s: line 1 saved" "$(head -1 "$work/$s/L1.CFG" | od -An -tx1 | tr -s ' ')" " 4d 81 4c 4c 45 52 0d 0a"
