@@ -221,16 +221,8 @@ const Utf8Lead* FindUtf8Lead(char byte) {
   return nullptr;
 }
 
-// One character, or one malformed part, at the front of the bytes.
-struct Utf8Scan {
-  std::size_t length;  // bytes it takes; 0 while the character is incomplete
-  char32_t codePoint;
-  bool valid;          // false: `length` bytes of malformed UTF-8
-};
+}  // namespace
 
-// Reads the character at the front of `bytes`, whose first byte is 80 or
-// above. A malformed part ends just before the first byte that cannot
-// continue it, so that byte starts afresh.
 Utf8Scan ScanUtf8(std::string_view bytes) {
   const Utf8Lead* lead = FindUtf8Lead(bytes[0]);
   if (lead == nullptr) return {1, 0, false};
@@ -243,6 +235,8 @@ Utf8Scan ScanUtf8(std::string_view bytes) {
   }
   return {lead->length, codePoint, true};
 }
+
+namespace {
 
 // A typed character of code page 437 code `code`, or refused for -1.
 void AddCharacter(std::vector<InputEvent>& events, int code) {

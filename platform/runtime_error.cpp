@@ -7,33 +7,9 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/key_decoder.h"
 
 namespace {
-
-bool Between(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
-
-// The length of the valid UTF-8 character that `bytes` start with (its
-// first byte above 127), or 0. The second byte's range depends on the
-// first, which rules out overlong forms, surrogates and code points past
-// U+10FFFF; the later ones are 80 to BF.
-std::size_t Utf8CharacterLength(std::string_view bytes) {
-  auto at = [bytes](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0; };
-  unsigned char first = at(0);
-  std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
-  unsigned char low = first == 0xE0 ? 0xA0 : first == 0xF0 ? 0x90 : 0x80;
-  unsigned char high = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
-  if (!Between(first, 0xC2, 0xF4) || !Between(at(1), low, high)) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!Between(at(i), 0x80, 0xBF)) return 0;
-  }
-  return length;
-}
-
-// True for the UTF-8 form of a C1 control, U+0080 to U+009F (C2 80 to
-// C2 9F): terminals act on these as they do on ESC sequences.
-bool Utf8Control(std::string_view bytes) {
-  return bytes.size() > 1 && bytes[0] == '\xC2' && static_cast<unsigned char>(bytes[1]) < 0xA0;
-}
 
 // How many bytes from the front of `bytes` pass as they are: 0 when the
 // first must be escaped.
@@ -41,8 +17,11 @@ std::size_t ShownLength(std::string_view bytes, ReportCharset charset) {
   auto first = static_cast<unsigned char>(bytes[0]);
   if (first < 32 || first == 127) return 0;
   if (first < 128 || charset == ReportCharset::singleByte) return 1;
-  if (charset == ReportCharset::ascii || Utf8Control(bytes)) return 0;
-  return Utf8CharacterLength(bytes);
+  if (charset == ReportCharset::ascii) return 0;
+  // U+0080 to U+009F are the C1 controls: terminals act on them as on ESC.
+  Utf8Scan character = ScanUtf8(bytes);
+  bool shown = character.valid && character.codePoint >= 0xA0;
+  return shown ? character.length : 0;
 }
 
 std::string EscapedLocation(std::string_view location, ReportCharset charset) {
