@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# cmake --install with a prefix and DESTDIR: the programs in bin/ beside
+# their lower-case links, the manual pages in share/man/man1, the README
+# and the example in share/doc/tolvane; the example runs from its installed
+# copy through the installed programs' lower-case names.
+# Usage: install_test.sh BIN_DIR SOURCE_DIR (BIN_DIR is the build's bin/)
+set -u
+
+bin_dir=$(cd "${1:?usage: install_test.sh BIN_DIR SOURCE_DIR}" && pwd)
+source_dir=$(cd "${2:?usage: install_test.sh BIN_DIR SOURCE_DIR}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+DESTDIR=$work/root cmake --install "${bin_dir%/bin}" --prefix /opt/tolvane > "$work/install.log" ||
+  fail "cmake --install: $(cat "$work/install.log")"
+prefix=$work/root/opt/tolvane
+docs=$prefix/share/doc/tolvane
+
+for program in TOLVAN30 TVNCONFG TVNVIEW; do
+  lower=${program,,}
+  [ -x "$prefix/bin/$program" ] || fail "no bin/$program"
+  [ "$(readlink "$prefix/bin/$lower")" = "$program" ] || fail "bin/$lower is no link to $program"
+  cmp -s "$source_dir/man/$lower.1" "$prefix/share/man/man1/$lower.1" || fail "no share/man/man1/$lower.1"
+done
+for file in README.md docs/tvnview-example.png examples/TOLVAN1.CFG examples/ACTIVITY.LOG examples/HEADERS/TOLVAN1.HDR; do
+  cmp -s "$source_dir/$file" "$docs/$file" || fail "share/doc/tolvane/$file is not the source's"
+done
+
+cp -r "$docs/examples" "$work/example"
+cd "$work/example" || exit 1
+PATH=$prefix/bin:$PATH tolvan30 TOLVAN1.CFG > /dev/null || fail "tolvan30 on the installed example: exit $?"
+[ -s TODAY.BBS ] && [ -s TODAY.RIP ] || fail "the installed example wrote no display files"
+[ ! -e WORK.DAT ] || fail "WORK.DAT left after the run"
+PATH=$prefix/bin:$PATH tvnview --utf8 --plain TODAY.BBS | grep -q 'SysOp: Ottilie Brandvold' ||
+  fail "tvnview does not show the installed example's page"
+
+if ((failures > 0)); then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "All install checks passed"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The manual pages: each renders in the man macros without a single groff
+# warning (-ww turns them all on), and names every option that its
+# program's --help names, so that a new option cannot go unmentioned.
+# Usage: man_pages_test.sh BIN_DIR SOURCE_DIR
+set -u
+
+bin_dir=$(cd "${1:?usage: man_pages_test.sh BIN_DIR SOURCE_DIR}" && pwd)
+source_dir=$(cd "${2:?usage: man_pages_test.sh BIN_DIR SOURCE_DIR}" && pwd)
+command -v groff > /dev/null || { echo "FAIL: no groff (tools/test installs groff-base)"; exit 1; }
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The options a text names: words of one or two dashes and a letter, not
+# inside a hyphenated word.
+options_in() {
+  grep -oE -- '(^|[^-[:alnum:]])--?[[:alpha:]][[:alnum:]-]*' | sed -E 's/^[^-]+//' | sort -u
+}
+
+for program in TOLVAN30 TVNCONFG TVNVIEW; do
+  page=$source_dir/man/${program,,}.1
+  [ -f "$page" ] || { fail "no manual page man/${program,,}.1"; continue; }
+  warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+  [ -z "$warnings" ] || fail "${page##*/} warns: $warnings"
+  text=$(groff -man -Tascii -P-cbou "$page" 2> /dev/null)
+  for option in $("$bin_dir/$program" --help | options_in); do
+    grep -qE -- "(^|[^-[:alnum:]])$option([^-[:alnum:]]|\$)" <<< "$text" ||
+      fail "${page##*/} does not name $program's option $option"
+  done
+done
+
+if ((failures > 0)); then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "All manual page checks passed"
