@@ -12,6 +12,7 @@
 // "name value" pairs, to the report file when one is given:
 //
 //   seconds          from the start of the program to its end
+//   user_s, sys_s    its CPU time in user space and in the kernel
 //   exit             its exit code
 //   peak_rss_kib     its peak resident memory
 //   bytes            everything it sent to the terminal
@@ -46,6 +47,10 @@ struct Measure {
   int markerUpdate = -1;  // index of the update that held the marker
   double firstScreen = -1;
 };
+
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -152,9 +157,10 @@ int main(int argc, char** argv) {
 
   char line[512];
   std::snprintf(line, sizeof line,
-                "seconds %.3f exit %d peak_rss_kib %ld bytes %lld updates %zu first_screen_ms %.1f "
-                "opening_updates %d max_per_second %d\n",
-                seconds, exitCode, usage.ru_maxrss, measure.bytes, measure.updateStarts.size(),
+                "seconds %.3f user_s %.6f sys_s %.6f exit %d peak_rss_kib %ld bytes %lld updates %zu "
+                "first_screen_ms %.1f opening_updates %d max_per_second %d\n",
+                seconds, Seconds(usage.ru_utime), Seconds(usage.ru_stime), exitCode, usage.ru_maxrss, measure.bytes,
+                measure.updateStarts.size(),
                 measure.firstScreen < 0 ? -1.0 : measure.firstScreen * 1000, std::max(measure.markerUpdate, 0),
                 MaxPerSecond(measure.updateStarts, measure.markerUpdate));
   FILE* report = reportPath != nullptr ? std::fopen(reportPath, "w") : stdout;

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The analyser's benchmark: whole runs over generated activity logs of
 # 10,000, 1,000,000 and 10,000,000 lines beside two references measured on
-# the same files, then the screen output of a run inside tmux, then the
-# micro-benchmarks.
+# the same files, then the instructions of a run on the 1,000,000-line log
+# beside grep's and mawk's, then the screen output of a run inside tmux,
+# then the micro-benchmarks.
 #
 #   bench/run.sh [BUILD_DIR]        (default: build/bench)
 #
-# BENCH_SIZES (line counts) and BENCH_RUNS (runs of each timing, the best
-# is shown; default 3) may be set in the environment. Logs and the files
-# written go to BUILD_DIR/scratch; the largest log and its files take about
-# 1.3 GB.
+# BENCH_SIZES (line counts), BENCH_RUNS (runs of each timing, the best is
+# shown; default 3) and BENCH_COUNTED_LINES (the log whose instructions are
+# counted; default 1000000) may be set in the environment. Logs and the
+# files written go to BUILD_DIR/scratch; the largest log and its files take
+# about 1.3 GB.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,14 +19,18 @@ build_dir=$(realpath -m "${1:-$source_dir/build/bench}")
 scratch=$build_dir/scratch
 read -r -a sizes <<< "${BENCH_SIZES:-10000 1000000 10000000}"
 runs=${BENCH_RUNS:-3}
+counted_lines=${BENCH_COUNTED_LINES:-1000000}
 seed=1995
 # Text of the last part of the analyser's screen to be drawn at start-up.
 screen_marker="Activity Log Window"
 
-# mawk for the reference, Google Benchmark, tmux for the terminal run.
+# mawk and GNU grep for the references, valgrind to count instructions,
+# Google Benchmark, tmux for the terminal run.
 install_missing() {
   local missing=()
   command -v mawk > /dev/null || missing+=(mawk)
+  grep --version 2> /dev/null | grep -q 'GNU grep' || missing+=(grep)
+  command -v valgrind > /dev/null || missing+=(valgrind)
   command -v tmux > /dev/null || missing+=(tmux)
   dpkg -s libbenchmark-dev > /dev/null 2>&1 || missing+=(libbenchmark-dev)
   if ((${#missing[@]} > 0)); then
@@ -38,13 +44,24 @@ write_config() {
   printf '%s\r\n' ACTIVITY.LOG TODAY.BBS TODAY.RIP 1 'HEADERS\' 'Bench BBS' 'Bench Sysop' Y '' '' '' '' > "$1"
 }
 
-# Wall-clock seconds of the command, to the millisecond.
-seconds_of() {
-  local start end
-  start=$(date +%s%N)
-  "$@"
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000)) | awk '{ printf "%.3f", $1 / 1000 }'
+# The CPU seconds (user + system) of the finished children in the output
+# of `times` held in the file: its second line, "0m0.012s 0m0.034s".
+cpu_in() { awk -F '[ms]' 'NR == 2 { print $1 * 60 + $2 + $3 * 60 + $4 }' "$1"; }
+
+# Runs the command in a subshell and prints its wall-clock seconds and the
+# CPU seconds of the processes it started (the subshell's own not counted).
+# `times` and $EPOCHREALTIME are builtins: the measuring starts no process.
+timed() {
+  (
+    local before=$scratch/times.before after=$scratch/times.after start end
+    times > "$before"
+    start=$EPOCHREALTIME
+    "$@"
+    end=$EPOCHREALTIME
+    times > "$after"
+    awk -v s="$start" -v e="$end" -v b="$(cpu_in "$before")" -v a="$(cpu_in "$after")" \
+      'BEGIN { printf "%.3f %.3f", e - s, a - b }'
+  )
 }
 
 # The smaller of two numbers.
@@ -62,40 +79,71 @@ analyser_run() {
     "$build_dir/bin/tolvan30_unpaused" BENCH.CFG)
 }
 
-floor_copies() {
-  local dir=$1
-  cat "$dir/ACTIVITY.LOG" > /dev/null
-  for copy in 1 2 3; do cp "$dir/TODAY.BBS" "$dir/COPY$copy.BBS"; done
+# The file work the analyser's design cannot do without: read the log,
+# write a work file the size of the colour page through write(), copy it to
+# the colour page and that to the RIP page, delete the work file.
+floor_files() {
+  local dir=$1 page_bytes=$2
+  dd if="$dir/ACTIVITY.LOG" of=/dev/null bs=64K status=none
+  dd if=/dev/zero of="$dir/FLOOR.DAT" bs=64K count="$page_bytes" iflag=count_bytes status=none
+  cp "$dir/FLOOR.DAT" "$dir/FLOOR.BBS"
+  cp "$dir/FLOOR.BBS" "$dir/FLOOR.RIP"
+  rm "$dir/FLOOR.DAT"
 }
 
 floor_run() {
-  local dir=$1
-  rm -f "$dir"/COPY?.BBS
+  local dir=$1 page_bytes=$2
+  rm -f "$dir"/FLOOR.*
   sync
-  seconds_of floor_copies "$dir"
-  rm -f "$dir"/COPY?.BBS
+  timed floor_files "$dir" "$page_bytes"
+  rm -f "$dir"/FLOOR.*
 }
 
-awk_counters() { mawk -f "$source_dir/bench/counters.awk" "$1/ACTIVITY.LOG" > "$1/awk-counters.txt"; }
-awk_run() { seconds_of awk_counters "$1"; }
+# mawk's counters of the log in DIR, run by the command given after DIR if any.
+awk_counters() {
+  local dir=$1
+  shift
+  LC_ALL=C "$@" mawk -f "$source_dir/bench/counters.awk" "$dir/ACTIVITY.LOG" > "$dir/awk-counters.txt"
+}
+awk_run() {
+  sync
+  timed awk_counters "$1"
+}
+
+# The seeded log of LINES lines and its configuration, in its own directory.
+prepare_log() {
+  local dir=$scratch/$1
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  "$build_dir/bin/generate_log" "$1" "$seed" > "$dir/ACTIVITY.LOG"
+  write_config "$dir/BENCH.CFG"
+}
+
+# Sets `counting` to the valgrind command that counts the instructions of a
+# program into DIR/callgrind.NAME (its own messages into DIR/callgrind.NAME.log).
+counting_into() {
+  counting=(valgrind --tool=callgrind --callgrind-out-file="$1/callgrind.$2" --log-file="$1/callgrind.$2.log")
+}
+
+# The instructions callgrind counted in a run, from its output file.
+instructions_in() { awk '$1 == "summary:" { print $2 }' "$1"; }
 
 install_missing
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF > /dev/null
 cmake --build "$build_dir" --target generate_log tolvan30_unpaused pty_meter micro_bench -j "$(nproc)" > /dev/null
 
-echo "Whole runs (best of $runs): ours = the analyser's work without its pauses, floor = cat of the"
-echo "log and three cp of the colour file, awk = mawk computing the 24 counters alone."
-printf '%11s %12s %8s %8s %8s %11s %9s %12s %9s\n' lines bytes ours_s floor_s awk_s ours/floor ours/awk \
-  lines/s peak_kib
+echo "Whole runs (best of $runs): ours = the analyser's work without its pauses; floor = the file work"
+echo "of its design (dd of the log, dd of a work file the size of the colour page, two cp, one rm);"
+echo "awk = mawk computing the 24 counters alone. Wall-clock seconds, then CPU seconds (user + system),"
+echo "then our CPU time over the floor's and over mawk's."
+printf '%11s %12s %8s %8s %8s %8s %9s %8s %10s %8s %9s\n' lines bytes ours_s floor_s awk_s ours_cpu floor_cpu \
+  awk_cpu ours/floor ours/awk peak_kib
 declare -A per_line
 for lines in "${sizes[@]}"; do
   dir=$scratch/$lines
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  "$build_dir/bin/generate_log" "$lines" "$seed" > "$dir/ACTIVITY.LOG"
-  write_config "$dir/BENCH.CFG"
+  prepare_log "$lines"
   bytes=$(wc -c < "$dir/ACTIVITY.LOG")
-  ours='' floor='' awk_s='' peak=0
+  ours='' ours_cpu='' floor='' floor_cpu='' awk_s='' awk_cpu='' peak=0
   for ((run = 1; run <= runs; run++)); do
     analyser_run "$dir" "$dir/meter.txt"
     if [[ $(field exit "$dir/meter.txt") != 0 ]]; then
@@ -103,15 +151,51 @@ for lines in "${sizes[@]}"; do
       exit 1
     fi
     ours=$(least "$(field seconds "$dir/meter.txt")" "$ours")
+    ours_cpu=$(least "$(awk -v u="$(field user_s "$dir/meter.txt")" -v s="$(field sys_s "$dir/meter.txt")" \
+      'BEGIN { printf "%.3f", u + s }')" "$ours_cpu")
     peak=$(awk -v a="$peak" -v b="$(field peak_rss_kib "$dir/meter.txt")" 'BEGIN { print (b > a) ? b : a }')
-    floor=$(least "$(floor_run "$dir")" "$floor")
-    awk_s=$(least "$(awk_run "$dir")" "$awk_s")
+    read -r wall cpu <<< "$(floor_run "$dir" "$(wc -c < "$dir/TODAY.BBS")")"
+    floor=$(least "$wall" "$floor") floor_cpu=$(least "$cpu" "$floor_cpu")
+    read -r wall cpu <<< "$(awk_run "$dir")"
+    awk_s=$(least "$wall" "$awk_s") awk_cpu=$(least "$cpu" "$awk_cpu")
   done
-  per_line[$lines]=$(awk -v s="$ours" -v n="$lines" 'BEGIN { printf "%.1f", s * 1e9 / n }')
-  awk -v n="$lines" -v b="$bytes" -v o="$ours" -v f="$floor" -v a="$awk_s" -v p="$peak" 'BEGIN {
-    printf "%11d %12d %8.3f %8.3f %8.3f %11.2f %9.2f %12.0f %9d\n", n, b, o, f, a, o / f, o / a, n / o, p }'
+  per_line[$lines]=$(awk -v s="$ours" -v c="$ours_cpu" -v n="$lines" \
+    'BEGIN { printf "%.1f ns a line (%.1f ns of CPU time)", s * 1e9 / n, c * 1e9 / n }')
+  awk -v n="$lines" -v b="$bytes" -v o="$ours" -v f="$floor" -v a="$awk_s" -v oc="$ours_cpu" -v fc="$floor_cpu" \
+    -v ac="$awk_cpu" -v p="$peak" 'BEGIN {
+    printf "%11d %12d %8.3f %8.3f %8.3f %8.3f %9.3f %8.3f %10.2f %8.2f %9d\n", n, b, o, f, a, oc, fc, ac, oc / fc,
+      oc / ac, p }'
 done
-for lines in "${sizes[@]}"; do echo "  ${per_line[$lines]} ns a line at $lines lines"; done
+for lines in "${sizes[@]}"; do echo "  ${per_line[$lines]} at $lines lines"; done
+
+echo
+echo "Instructions (callgrind) on the $counted_lines-line log: ours = the whole run through the"
+echo "pseudo-terminal; grep = grep -c -F of the 24 phrases; mawk = the counters script."
+dir=$scratch/$counted_lines
+[[ -s $dir/ACTIVITY.LOG ]] || prepare_log "$counted_lines"
+rm -f "$dir"/TODAY.BBS "$dir"/TODAY.RIP "$dir"/WORK.DAT
+counting_into "$dir" ours
+(cd "$dir" && "$build_dir/bin/pty_meter" --report callgrind-meter.txt -- "${counting[@]}" \
+  "$build_dir/bin/tolvan30_unpaused" BENCH.CFG)
+if [[ $(field exit "$dir/callgrind-meter.txt") != 0 ]]; then
+  echo "the analyser failed under callgrind: $(cat "$dir/callgrind.ours.log")" >&2
+  exit 1
+fi
+# The references in the C locale: the log is code page 437 bytes, not text
+# in the machine's locale.
+counting_into "$dir" grep
+LC_ALL=C "${counting[@]}" grep -c -F -f "$source_dir/bench/phrases.txt" "$dir/ACTIVITY.LOG" > "$dir/grep-count.txt"
+counting_into "$dir" mawk
+awk_counters "$dir" "${counting[@]}"
+ours_ir=$(instructions_in "$dir/callgrind.ours")
+printf '%6s %16s %10s %10s\n' '' instructions 'a line' 'ours/this'
+for name in ours grep mawk; do
+  awk -v name="$name" -v n="$counted_lines" -v ir="$(instructions_in "$dir/callgrind.$name")" -v ours="$ours_ir" \
+    'BEGIN { printf "%6s %16.0f %10.1f %10.3f\n", name, ir, ir / n, ours / ir }'
+done
+echo "  grep found $(cat "$dir/grep-count.txt") lines; we sent $(field updates "$dir/callgrind-meter.txt") screen updates"
+echo "  (callgrind's slowness makes more of them than a real run); our profile:"
+echo "  callgrind_annotate $dir/callgrind.ours"
 
 largest=${sizes[${#sizes[@]} - 1]}
 dir=$scratch/$largest
