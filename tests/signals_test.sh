@@ -67,6 +67,16 @@ wait_for_file() {
   return 1
 }
 
+# Once a file matching $3 is there, sends signal $4 to the program whose
+# pid is in $2/pid and checks that background job $5 ends with 128 + the
+# signal's number (case $1).
+signal_when_there() {
+  wait_for_file "$3" || fail "$1: $3 never appeared"
+  kill -s "$4" "$(cat "$2/pid")"
+  wait "$5"
+  expect "$1: exit code" "$?" $((128 + $(kill -l "$4")))
+}
+
 # What is left in directory $1 (the copies, pid and output files aside).
 left_in() {
   (cd "$1" && ls -A | grep -vxE 'old|pid|out|err|rc|keys' | tr '\n' ' ')
@@ -88,12 +98,8 @@ expect_untouched() {
 for signal in HUP INT TERM; do
   dir="$work/scan-$signal"
   make_run "$dir" 1000000
-  (cd "$dir" && exec "$analyser" TEST.CFG > out 2>&1 < /dev/null) &
-  pid=$!
-  wait_for_file "$dir/WORK.DAT" || fail "scan-$signal: no WORK.DAT appeared"
-  kill -s "$signal" "$pid"
-  wait "$pid"
-  expect "scan-$signal: exit code" "$?" $((128 + $(kill -l "$signal")))
+  (cd "$dir" && echo $BASHPID > pid && exec "$analyser" TEST.CFG > out 2>&1 < /dev/null) &
+  signal_when_there "scan-$signal" "$dir" "$dir/WORK.DAT" "$signal" $!
   expect_untouched "$dir" "scan-$signal"
 done
 
@@ -103,12 +109,10 @@ make_run "$dir" 10
 flock "$dir" sleep 10 &
 holder=$!
 sleep 0.2
-(cd "$dir" && exec "$analyser" TEST.CFG > out 2>&1 < /dev/null) &
-pid=$!
+(cd "$dir" && echo $BASHPID > pid && exec "$analyser" TEST.CFG > out 2>&1 < /dev/null) &
+job=$!
 sleep 0.3
-kill -s TERM "$pid"
-wait "$pid"
-expect "waiting: exit code" "$?" 143
+signal_when_there waiting "$dir" "$dir/pid" TERM "$job"
 expect_untouched "$dir" "waiting"
 kill -- -"$holder"
 wait "$holder" 2> /dev/null
@@ -121,11 +125,7 @@ if [ "$can_hold" = 1 ]; then
       dir="$work/$s"
       make_run "$dir" 10
       (cd "$dir" && held_at_sync "$stage" "$analyser" TEST.CFG > out 2>&1 < /dev/null) &
-      job=$!
-      wait_for_file "$dir/.TODAY.*.new-*" || fail "$s: no new display file appeared"
-      kill -s "$signal" "$(cat "$dir/pid")"
-      wait "$job"
-      expect "$s: exit code" "$?" $((128 + $(kill -l "$signal")))
+      signal_when_there "$s" "$dir" "$dir/.TODAY.*.new-*" "$signal" $!
       if [ "$stage" = 1 ]; then
         expect_untouched "$dir" "$s"
       else
@@ -142,11 +142,7 @@ if [ "$can_hold" = 1 ]; then
     dir="$work/$s"
     make_run "$dir" 10
     (cd "$dir" && printf 'X\033OP' | held_at_sync 1 "$editor" TEST.CFG > out 2>&1) &
-    job=$!
-    wait_for_file "$dir/.TEST.CFG.new-*" || fail "$s: no new configuration appeared"
-    kill -s "$signal" "$(cat "$dir/pid")"
-    wait "$job"
-    expect "$s: exit code" "$?" $((128 + $(kill -l "$signal")))
+    signal_when_there "$s" "$dir" "$dir/.TEST.CFG.new-*" "$signal" $!
     expect_untouched "$dir" "$s"
   done
 fi
@@ -184,19 +180,16 @@ set -g default-terminal tmux-256color
 EOF
 
 # Starts command $2 in directory $1 in a new pane of session $3; its exit
-# code goes to $1/rc.
+# code goes to $1/rc, and then the channel "$3-ended" is signalled.
 start_pane() {
   tm -f "$work/tmux.conf" new-session -d -s "$3" -x 80 -y 25 \
-    "cd '$1' && TERM=tmux-256color $2; echo \$? > rc; exec sleep 600"
+    "cd '$1' && TERM=tmux-256color $2; echo \$? > rc; tmux wait-for -S '$3-ended'; exec sleep 600"
 }
 
-# Waits up to 30 s for the exit code file $1/rc and prints the code.
-wait_for_exit() {
-  for _ in $(seq 300); do
-    [ -s "$1/rc" ] && { cat "$1/rc"; return 0; }
-    sleep 0.1
-  done
-  echo "none"
+# The exit code of the program in pane $2 (directory $1), once it ended.
+exit_code_of() {
+  timeout 30 tmux -L "$socket" wait-for "$2-ended"
+  cat "$1/rc" 2> /dev/null || echo none
 }
 
 # Waiting for another node: the line in the activity window, then SIGHUP.
@@ -213,7 +206,7 @@ done
 row18=$(tm capture-pane -t waiting -p | sed -n 18p)
 expect "tty-waiting: row 18 during the wait" "${row18:2:27}" "Waiting for another node..."
 kill -s HUP "$(cat "$dir/pid")"
-expect "tty-waiting: exit code" "$(wait_for_exit "$dir")" 129
+expect "tty-waiting: exit code" "$(exit_code_of "$dir" waiting)" 129
 expect "tty-waiting: alternate screen and cursor after SIGHUP" \
   "$(tm display -t waiting -p '#{alternate_on} #{cursor_flag}')" "0 1"
 expect_untouched "$dir" "tty-waiting"
@@ -228,7 +221,7 @@ if [ "$can_hold" = 1 ]; then
     sh -c 'echo \$\$ > pid; exec \"\$0\" TEST.CFG' '$analyser'" page
   wait_for_file "$dir/.TODAY.BBS.new-*" || fail "tty-page: no new display file appeared"
   kill -s TERM "$(cat "$dir/pid")"
-  expect "tty-page: exit code" "$(wait_for_exit "$dir")" 143
+  expect "tty-page: exit code" "$(exit_code_of "$dir" page)" 143
   expect "tty-page: alternate screen and cursor after SIGTERM" \
     "$(tm display -t page -p '#{alternate_on} #{cursor_flag}')" "0 1"
   expect_untouched "$dir" "tty-page"
