@@ -286,6 +286,7 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 }
 
 // Takes the lock with the flock operation; false when LOCK_NB finds it held.
+// flock is BSD's, not POSIX: Linux, the BSDs and macOS have it.
 bool TakeLock(DirectoryLock& lock, int operation) {
   for (;;) {
     if (flock(lock.descriptor, operation) == 0) return true;
@@ -477,6 +478,7 @@ bool CopyRestInSystem(TextReader& source, TextWriter& target) {
   FlushWriter(target);
   bool begun = false;
   for (;;) {
+    // Linux-only (and FreeBSD 13): glibc declares it under _GNU_SOURCE, which g++ and clang++ define.
     ssize_t copied = copy_file_range(source.descriptor, nullptr, target.descriptor, nullptr, std::size_t{1} << 30, 0);
     if (copied < 0 && errno == EINTR) continue;
     if (copied < 0 && !begun && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
