@@ -130,7 +130,8 @@ std::string CentreText(std::string_view text, int width) {
 }
 
 void RefuseOutputOverInputs(std::string_view output, std::string_view otherOutput) {
-  RefuseCreateOverFiles(output, {run.settings.activityLogPath, run.headerPath, workFileName, otherOutput});
+  RefuseCreateOverFiles(output,
+                        {run.settings.activityLogPath, run.configPath, run.headerPath, workFileName, otherOutput});
 }
 
 void WriteBulletins() {

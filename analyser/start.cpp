@@ -96,6 +96,7 @@ int RunAnalyser(int argc, const char* const* argv) {
     return 0;
   }
   std::string argument = argv[1];
+  run.configPath = argument;
   if (FileExists(argument)) run.settings = ReadSettings(argument);
   if (!FileExists(argument)) {
     ShowNotConfigured();

@@ -16,6 +16,7 @@ std::string IntToText(std::int64_t value);
 
 // Process-wide state of the run, owned by the start module.
 struct AnalyserRun {
+  std::string configPath;  // as named on the command line
   AnalyserSettings settings;
   std::int16_t progressStyle = 0;
   std::int16_t progressStep = 0;

@@ -202,10 +202,12 @@ TEST_F(BadInput, AnOutputNamingAnInputIsRefused) {
       {"colour over the header", "HDR\\TOLVAN1.HDR", "OUT.RIP", "HDR\\TOLVAN1.HDR (HDR/TOLVAN1.HDR)", false},
       {"colour over a second name of the header", "SECOND.HDR", "OUT.RIP", "SECOND.HDR", false},
       {"colour over the work file", "WORK.DAT", "OUT.RIP", "WORK.DAT", false},
+      {"colour over the configuration", "T.CFG", "OUT.RIP", "T.CFG", false},
       {"colour over the RIP file", "OUT.RIP", "OUT.RIP", "OUT.RIP", false},
       {"RIP over the log", "OUT.BBS", "ACT.LOG", "ACT.LOG", true},
       {"RIP over the header", "OUT.BBS", "SECOND.HDR", "SECOND.HDR", true},
       {"RIP over the work file", "OUT.BBS", "WORK.DAT", "WORK.DAT", true},
+      {"RIP over the configuration", "OUT.BBS", "T.CFG", "T.CFG", true},
   };
   for (const Case& c : cases) {
     TestResetPlatform();
@@ -218,6 +220,7 @@ TEST_F(BadInput, AnOutputNamingAnInputIsRefused) {
     EXPECT_EQ(RunAnalyserWith("T.CFG"), 5) << c.what;
     EXPECT_EQ(LastStopReport(), std::string("Runtime error 5 at create of ") + c.refused + ".") << c.what;
     EXPECT_EQ(ReadWholeFile("ACT.LOG"), log) << c.what;
+    EXPECT_EQ(ReadWholeFile("T.CFG"), Config("ACT.LOG", c.colour, c.rip)) << c.what;
     EXPECT_EQ(ReadWholeFile("HDR/TOLVAN1.HDR"), header) << c.what;
     EXPECT_EQ(PathExistsForTest("OUT.BBS"), c.colourWritten) << c.what;
     EXPECT_EQ(PathExistsForTest("OUT.RIP"), false) << c.what;
