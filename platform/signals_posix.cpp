@@ -17,22 +17,21 @@ void OnTerminatingSignal(int signalNumber) {
   raise(signalNumber);
 }
 
-// Handles the signal unless it was ignored when the program started.
-void CatchUnlessIgnored(int signalNumber) {
+}  // namespace
+
+void CatchUnlessIgnored(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
   struct sigaction previous {};
-  action.sa_handler = OnTerminatingSignal;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   sigaction(signalNumber, &action, &previous);
   if (previous.sa_handler == SIG_IGN) sigaction(signalNumber, &previous, nullptr);
 }
 
-}  // namespace
-
 void HandleTerminatingSignals() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) {
-    CatchUnlessIgnored(signalNumber);
+    CatchUnlessIgnored(signalNumber, OnTerminatingSignal);
   }
 }

@@ -9,3 +9,7 @@
 // size limit fails and is reported. A signal that was ignored when the
 // program started (nohup, background jobs) stays ignored.
 void HandleTerminatingSignals();
+
+// Handles the signal with `handler` (no SA_RESTART: a wait wakes up), unless
+// it was ignored when the program started.
+void CatchUnlessIgnored(int signalNumber, void (*handler)(int));

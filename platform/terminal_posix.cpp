@@ -117,17 +117,6 @@ termios RawSettings(termios settings) {
   return settings;
 }
 
-// Handles the signal with `handler` (no SA_RESTART: a wait wakes up to repaint),
-// except when it was ignored when the program started (nohup, background jobs).
-void InstallHandler(int signalNumber, void (*handler)(int)) {
-  struct sigaction action {};
-  struct sigaction previous {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  sigaction(signalNumber, &action, &previous);
-  if (previous.sa_handler == SIG_IGN) sigaction(signalNumber, &previous, nullptr);
-}
-
 // Ctrl+Z: restore, then stop by the default action as the handler returns.
 void OnStopSignal(int) {
   int savedErrno = errno;
@@ -140,7 +129,7 @@ void OnStopSignal(int) {
 // Continued: handle Ctrl+Z again and take the terminal back (full repaint).
 void OnContinueSignal(int) {
   int savedErrno = errno;
-  InstallHandler(SIGTSTP, OnStopSignal);
+  CatchUnlessIgnored(SIGTSTP, OnStopSignal);
   if (terminal.started) TakeTerminal();
   errno = savedErrno;
 }
@@ -153,9 +142,9 @@ void OnResizeSignal(int) { terminal.repaintDue = 1; }
 // signals_posix.cpp's).
 void InstallSignalHandlers() {
   std::atexit(RestoreTerminal);
-  InstallHandler(SIGTSTP, OnStopSignal);
-  InstallHandler(SIGCONT, OnContinueSignal);
-  InstallHandler(SIGWINCH, OnResizeSignal);
+  CatchUnlessIgnored(SIGTSTP, OnStopSignal);
+  CatchUnlessIgnored(SIGCONT, OnContinueSignal);
+  CatchUnlessIgnored(SIGWINCH, OnResizeSignal);
 }
 
 // The sequence that sets a PC attribute from a reset: the 16 colours where
