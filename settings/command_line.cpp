@@ -36,6 +36,8 @@ void WriteOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), 
 
 }  // namespace
 
+std::string VersionText() { return std::string("Tolvane ") + productVersion + " (build " + TOLVANE_BUILD_VERSION + ")"; }
+
 bool ArgumentMissing(int argc, const char* const* argv) {
   if (argc < 2) return true;
   std::string_view argument = argv[1];
@@ -47,7 +49,7 @@ bool AnswerInformationOption(int argc, const char* const* argv, std::string_view
   if (argc != 2) return false;
   std::string_view option = argv[1];
   if (option == "--version" || option == "-V") {
-    WriteOut(std::string("Tolvane ") + productVersion + " (build " + TOLVANE_BUILD_VERSION + ")\n");
+    WriteOut(VersionText() + "\n");
     return true;
   }
   if (option != "--help" && option != "-h") return false;

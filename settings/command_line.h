@@ -1,6 +1,7 @@
 // The command line both programs share: one argument, the configuration
 // file's name, or an option asking for the usage or the version.
 #pragma once
+#include <string>
 #include <string_view>
 
 // The product version shown on screen, in the display files and by --version.
@@ -8,6 +9,9 @@ inline constexpr const char* productVersion = "v3.03";
 
 // The argument counts as missing when it is absent, empty or one blank.
 bool ArgumentMissing(int argc, const char* const* argv);
+
+// The version line: "Tolvane v3.03 (build N.N.N)".
+std::string VersionText();
 
 // With --help (-h) or --version (-V) as the only argument, writes on
 // standard output the usage (the program's own lines, the configuration's

@@ -129,11 +129,16 @@ tail -c 128 "$work/asked.ans" | head -c 7 | grep -q SAUCE00 || fail "no SAUCE re
 
 # ---- the usage and the exit codes
 
-for arguments in "" "--help"; do
+for arguments in "" "--help" "-h"; do
   "$viewer" $arguments > "$work/out.txt" 2> "$work/err.txt"
   expect "exit code of '$arguments'" "$?" 0
   grep -q '^Usage: TVNVIEW' "$work/out.txt" || fail "'$arguments' gives no usage on standard output"
   [ -s "$work/err.txt" ] && fail "'$arguments' writes on standard error"
+done
+for arguments in --version -V; do
+  "$viewer" $arguments > "$work/out.txt" 2> "$work/err.txt"
+  expect "exit code of '$arguments'" "$?" 0
+  grep -qx 'Tolvane v3.03 (build [0-9.]*)' "$work/out.txt" || fail "'$arguments' gives no version line"
 done
 for arguments in "--bogus $page" "--plain $page" "--ansi --html $page" "--ansi" "$page $page"; do
   "$viewer" $arguments > "$work/out.txt" 2> "$work/err.txt"

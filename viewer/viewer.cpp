@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "settings/command_line.h"
 #include "viewer/preview.h"
 #include "viewer/writers.h"
 
@@ -24,7 +25,8 @@ constexpr char usageText[] =
     "  --utf8                UTF-8 text with ANSI colours and LF line ends\n"
     "  --utf8 --plain        the same text without colours\n"
     "  --html                one self-contained HTML page\n"
-    "  --help                this text\n"
+    "  --help, -h            this text\n"
+    "  --version, -V         the version\n"
     "\n"
     "FILE is the colour display file or the RIP display file (its RIPscrip lines\n"
     "are left out). The page goes to standard output, for example:\n"
@@ -40,6 +42,7 @@ struct ViewRequest {
   bool plain = false;
   bool html = false;
   bool help = false;
+  bool version = false;
   int files = 0;
   std::string_view file;
 };
@@ -56,8 +59,10 @@ bool ReadArguments(int argc, char** argv, ViewRequest& request) {
       request.plain = true;
     } else if (argument == "--html") {
       request.html = true;
-    } else if (argument == "--help") {
+    } else if (argument == "--help" || argument == "-h") {
       request.help = true;
+    } else if (argument == "--version" || argument == "-V") {
+      request.version = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return false;
     } else {
@@ -66,7 +71,8 @@ bool ReadArguments(int argc, char** argv, ViewRequest& request) {
     }
   }
   int formats = request.ansi + request.utf8 + request.html;
-  return formats <= 1 && (!request.plain || request.utf8) && (request.help || request.files == 1);
+  bool information = request.help || request.version;
+  return formats <= 1 && (!request.plain || request.utf8) && (information || request.files == 1);
 }
 
 PageFormat FormatOf(const ViewRequest& request) {
@@ -89,6 +95,10 @@ int RunViewer(int argc, char** argv) {
   }
   if (request.help) {
     std::fputs(usageText, stdout);
+    return 0;
+  }
+  if (request.version) {
+    std::puts(VersionText().c_str());
     return 0;
   }
   bool formatAsked = request.ansi || request.utf8 || request.html;
