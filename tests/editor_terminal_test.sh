@@ -15,11 +15,7 @@ editor="$bin_dir/TVNCONFG"
 
 source "${BASH_SOURCE[0]%/*}/tmux_support.bash"
 start_tmux_test editor
-mkdir "$work/logs" "$work/output"
-
-# Records a failed check; the cases run in the background, so the end
-# counts these lines in their logs.
-fail() { echo "FAIL: $*"; }
+mkdir "$work/output"
 
 # The text $1 repeated $2 times.
 repeat() {
@@ -56,15 +52,6 @@ start_editor() {
   mkdir -p "$dir"
   tm new-session -d -s "$name" -x 80 -y 25 \
     "cd $(printf %q "$dir") && echo 'marker $name' && (export TERM=tmux-256color; ${limits:-} exec $(printf '%q ' "$editor" "$@")); echo \$? > rc; exec sleep 600"
-}
-
-# Polls the command "$@" every 0.1 s for up to 30 s; false if it never held.
-poll() {
-  for _ in $(seq 300); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 # The pane of session $1 as text, one line a row.
@@ -623,17 +610,10 @@ tm -f "$work/tmux.conf" new-session -d -s idle -x 80 -y 25 'exec sleep 600'
 
 for case in case_empty case_typed case_editing case_old_saved case_old_escaped case_long_value \
   case_mouse_motion case_mouse_right case_usage case_piped; do
-  "$case" > "$work/logs/$case.log" 2>&1 &
+  start_case "$case" "$case"
 done
 for row in "${fault_cases[@]}"; do
-  case_fault "$row" > "$work/logs/${row%%|*}.log" 2>&1 &
+  start_case "${row%%|*}" case_fault "$row"
 done
-wait
-
-cat "$work"/logs/*.log
-failures=$(cat "$work"/logs/*.log | grep -c '^FAIL:')
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "editor terminal test passed"
+collect_cases
+finish_checks "editor terminal test passed"

@@ -5,17 +5,12 @@
 # copy through the installed programs' lower-case names.
 # Usage: install_test.sh BIN_DIR SOURCE_DIR (BIN_DIR is the build's bin/)
 set -u
+source "${BASH_SOURCE[0]%/*}/check_support.bash"
 
 bin_dir=$(cd "${1:?usage: install_test.sh BIN_DIR SOURCE_DIR}" && pwd)
 source_dir=$(cd "${2:?usage: install_test.sh BIN_DIR SOURCE_DIR}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 DESTDIR=$work/root cmake --install "${bin_dir%/bin}" --prefix /opt/tolvane > "$work/install.log" ||
   fail "cmake --install: $(cat "$work/install.log")"
@@ -40,8 +35,4 @@ PATH=$prefix/bin:$PATH tolvan30 TOLVAN1.CFG > /dev/null || fail "tolvan30 on the
 PATH=$prefix/bin:$PATH tvnview --utf8 --plain TODAY.BBS | grep -q 'SysOp: Ottilie Brandvold' ||
   fail "tvnview does not show the installed example's page"
 
-if ((failures > 0)); then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "All install checks passed"
+finish_checks "All install checks passed"

@@ -4,16 +4,11 @@
 # program's --help names, so that a new option cannot go unmentioned.
 # Usage: man_pages_test.sh BIN_DIR SOURCE_DIR
 set -u
+source "${BASH_SOURCE[0]%/*}/check_support.bash"
 
 bin_dir=$(cd "${1:?usage: man_pages_test.sh BIN_DIR SOURCE_DIR}" && pwd)
 source_dir=$(cd "${2:?usage: man_pages_test.sh BIN_DIR SOURCE_DIR}" && pwd)
 command -v groff > /dev/null || { echo "FAIL: no groff (tools/test installs groff-base)"; exit 1; }
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # The options a text names: words of one or two dashes and a letter, not
 # inside a hyphenated word.
@@ -33,8 +28,4 @@ for program in TOLVAN30 TVNCONFG TVNVIEW; do
   done
 done
 
-if ((failures > 0)); then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "All manual page checks passed"
+finish_checks "All manual page checks passed"

@@ -4,6 +4,7 @@
 # every run ends with 0 and every page is the one its log gives alone.
 # Usage: nodes_test.sh BIN_DIR SOURCE_DIR
 set -u
+source "${BASH_SOURCE[0]%/*}/check_support.bash"
 
 bin_dir=$(cd "${1:?usage: nodes_test.sh BIN_DIR SOURCE_DIR}" && pwd)
 analyser="$bin_dir/TOLVAN30"
@@ -11,12 +12,6 @@ analyser="$bin_dir/TOLVAN30"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-nodes.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Lines that are only echoed, so that the runs are long enough to meet.
 yes '14:31 Read 3 messages in Main Board' | head -n 200000 | sed 's/$/\r/' > filler
@@ -56,8 +51,4 @@ for node in 1 2 3 4 5 6 7 8; do
 done
 [ -e WORK.DAT ] && fail "WORK.DAT left behind"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "nodes test passed"
+finish_checks "nodes test passed"

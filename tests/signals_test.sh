@@ -18,12 +18,6 @@ editor="$bin_dir/TVNCONFG"
 
 source "${BASH_SOURCE[0]%/*}/tmux_support.bash"
 start_tmux_test signals
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # strace holds a program at its first (or $2-th) fsync for a second, so that
 # a signal reaches it while a new file is unfinished.
@@ -227,8 +221,4 @@ if [ "$can_hold" = 1 ]; then
   expect_untouched "$dir" "tty-page"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "signals test passed"
+finish_checks "signals test passed"

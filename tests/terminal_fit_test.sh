@@ -22,11 +22,6 @@ done
 
 source "${BASH_SOURCE[0]%/*}/tmux_support.bash"
 start_tmux_test fit
-mkdir "$work/logs"
-
-# Records a failed check; the cases run in the background, so the end
-# counts these lines in their logs.
-fail() { echo "FAIL: $*"; }
 
 cut_notice='The screen needs a terminal of 80 x 25 and was cut to fit one of'
 
@@ -57,15 +52,6 @@ start_session() {
      env TERM=$term ${environment:-} $(printf '%q ' "$@") 2> err.txt; echo \$? > rc; exec sleep 600"
   tm pipe-pane -t "$name" "cat > $(printf %q "$dir/output")"
   touch "$dir/go"
-}
-
-# Polls the command "$@" every 0.1 s for up to 30 s; false if it never held.
-poll() {
-  for _ in $(seq 300); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 shows() { tm capture-pane -p -t "$1" | grep -qF -- "$2"; }
@@ -380,14 +366,7 @@ analyser_reference
 
 for case in case_80x24 case_60x20 case_large case_screen_c case_linux case_no_terminal case_long_run \
   case_editor_resize case_editor_latin1; do
-  "$case" > "$work/logs/$case.log" 2>&1 &
+  start_case "$case" "$case"
 done
-wait
-
-cat "$work"/logs/*.log
-failures=$(cat "$work"/logs/*.log | grep -c '^FAIL:')
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "terminal fit test passed"
+collect_cases
+finish_checks "terminal fit test passed"

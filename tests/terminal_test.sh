@@ -17,13 +17,6 @@ analyser="$bin_dir/TOLVAN30"
 
 source "${BASH_SOURCE[0]%/*}/tmux_support.bash"
 start_tmux_test terminal
-failures=0
-
-# Records a failed check.
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # ---- the run's files: a configuration (twelve CR LF lines), a log, a header
 

@@ -1,7 +1,9 @@
 # Shared by the terminal tests: a tmux server of the test's own, and the
 # colours of a tmux capture turned into cells of text and SGR colours with
-# checks of texts and colours at screen positions. The sourcing script
-# defines `fail`; `capture_of`, when set, names the capture in the messages.
+# checks of texts and colours at screen positions; `capture_of`, when set,
+# names the capture in the messages.
+
+source "${BASH_SOURCE[0]%/*}/check_support.bash"
 
 # Prepares a test named $1: UTF-8 glyphs, no outer tmux, a work folder
 # ($work) and a server socket ($socket) of its own, both removed on exit.
@@ -22,11 +24,6 @@ cleanup() {
 
 # tmux on the test's own server.
 tm() { tmux -L "$socket" "$@"; }
-
-# Checks that "$2" (what was found) equals "$3" (what was expected).
-expect() {
-  [ "$2" = "$3" ] || fail "$1: found '$2', expected '$3'"
-}
 
 # Reads a `capture-pane -p -e` capture (file $1) into cell_text and
 # cell_sgr ("foreground background blink" as SGR numbers; 39/49 default),

@@ -6,6 +6,7 @@
 # viewer_example.png in the working directory (the one in docs/).
 # Usage: viewer_render_test.sh BIN_DIR SOURCE_DIR
 set -u
+source "${BASH_SOURCE[0]%/*}/check_support.bash"
 
 bin_dir=$(cd "${1:?usage: viewer_render_test.sh BIN_DIR SOURCE_DIR}" && pwd)
 source_dir=$(cd "${2:?usage: viewer_render_test.sh BIN_DIR SOURCE_DIR}" && pwd)
@@ -14,12 +15,6 @@ for tool in ansilove chromium python3; do
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-render.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # The example's page, made by the analyser in a copy of the example.
 cp -r "$source_dir/examples" "$work/example"
@@ -45,8 +40,4 @@ timeout 120 chromium --headless "${sandbox[@]}" --disable-gpu --disable-quic --n
 [ -s "$work/today-html.png" ] &&
   { python3 "$source_dir/tests/render_colours.py" "$page" "$work/today-html.png" 8,8,12.041,23 || fail "colours drawn by Chromium"; }
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all render checks passed"
+finish_checks "all render checks passed"

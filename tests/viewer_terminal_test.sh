@@ -14,12 +14,6 @@ viewer="$bin_dir/TVNVIEW"
 
 source "${BASH_SOURCE[0]%/*}/tmux_support.bash"
 start_tmux_test viewer
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 cp -r "$source_dir/examples" "$work/example"
 (cd "$work/example" && "$bin_dir/TOLVAN30" TOLVAN1.CFG > /dev/null) || fail "TOLVAN30 on the example"
@@ -32,15 +26,6 @@ start_pane() {
   printf '%s\n' 'set -g status off' 'set -g default-size 80x25' 'set -g default-terminal tmux-256color' > "$work/tmux.conf"
   tm -f "$work/tmux.conf" new-session -d -s test -x 80 -y 25 \
     "TERM=tmux-256color '$viewer' '$1'; echo \$? > '$work/rc'; exec sleep 600"
-}
-
-# Runs the command again every 0.1 s until it succeeds, for up to 20 s.
-poll() {
-  for _ in $(seq 200); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 # True when row $1 of the pane begins with the text $2.
@@ -161,8 +146,4 @@ done
 expect "the big page's last line" "$(tail -n 5 "$work/big.out" | head -n 1 | sed 's/<[^>]*>//g; s/ *$//')" \
   "$(printf '%*s' 14 '')Callers, speeds and events from today's activity log"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all viewer terminal checks passed"
+finish_checks "all viewer terminal checks passed"
