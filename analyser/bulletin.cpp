@@ -1,33 +1,17 @@
 #include "analyser/bulletin.h"
 
-#include <array>
-
-#include "analyser/caller_rows.h"
+#include "analyser/page_text.h"
 #include "analyser/rip.h"
-#include "analyser/start.h"
+#include "analyser/run_state.h"
 #include "analyser/statistics.h"
 #include "platform/files.h"
-#include "platform/system.h"
 #include "platform/text.h"
 #include "screen/primitives.h"
 
 namespace {
 
-constexpr std::array<const char*, 7> dayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                 "Thursday", "Friday", "Saturday"};
-constexpr std::array<const char*, 12> monthNames = {"January", "February", "March",     "April",
-                                                    "May",     "June",     "July",      "August",
-                                                    "September", "October", "November", "December"};
-
-std::string OrdinalSuffix(int day) {
-  if (day >= 11 && day <= 13) return "th";
-  switch (day % 10) {
-    case 1: return "st";
-    case 2: return "nd";
-    case 3: return "rd";
-    default: return "th";
-  }
-}
+// The widths of the callers table's six cells, between its frame lines.
+constexpr int callerCellWidths[] = {5, 29, 24, 6, 4, 4};
 
 void WriteTitleBox(TextWriter& page) {
   std::string rule = RepeatChar(77, '\xCD');
@@ -55,14 +39,11 @@ void WriteTableHead(TextWriter& page) {
   WriteTextLine(page,
                 "    @1F@N@0F@ - New!  @4F@C@0F@ - Dropped Carrier  @0C@X@0F@ - Exceeded Time  "
                 "@5E@S@0F@ - Sleep Disconnect");
-  WriteTextLine(page,
-                "@07@@01@\xC9\xCD\xCD\xCD\xCD\xCD\xCB" + RepeatChar(29, '\xCD') + "\xCB" + RepeatChar(24, '\xCD') +
-                    "\xCB\xCD\xCD\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xBB");
+  WriteTextLine(page, FrameLine("@07@@01@", '\xC9', '\xCB', '\xBB', callerCellWidths));
   WriteTextLine(page,
                 "\xBA @0A@On  @01@\xBA          @0B@Caller             @01@\xBA          @0B@From          @01@\xBA"
                 "@0E@ Baud @01@\xBA@0F@Mins@01@\xBA@0D@Info@01@\xBA");
-  WriteTextLine(page, "\xCC\xCD\xCD\xCD\xCD\xCD\xCE" + RepeatChar(29, '\xCD') + "\xCE" + RepeatChar(24, '\xCD') +
-                          "\xCE\xCD\xCD\xCD\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xCD\xCE\xCD\xCD\xCD\xCD\xB9");
+  WriteTextLine(page, FrameLine("", '\xCC', '\xCE', '\xB9', callerCellWidths));
 }
 
 bool IsExcluded(std::string_view row) {
@@ -89,8 +70,7 @@ void WriteCallerRows(TextReader& rows, TextWriter& page) {
   } else {
     CopyOwnTextFile(rows, page);  // every row, as WriteCallerRow wrote it
   }
-  WriteTextLine(page, "@01@\xC8\xCD\xCD\xCD\xCD\xCD\xCA" + RepeatChar(29, '\xCD') + "\xCA" + RepeatChar(24, '\xCD') +
-                          "\xCA\xCD\xCD\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xBC");
+  WriteTextLine(page, FrameLine("@01@", '\xC8', '\xCA', '\xBC', callerCellWidths));
 }
 
 void WriteFooter(TextWriter& page) {
@@ -102,44 +82,11 @@ void WriteFooter(TextWriter& page) {
 
 }  // namespace
 
-void CopyTextFile(TextReader& source, TextWriter& target) {
-  std::string line;
-  while (!TextAtEnd(source)) {
-    ReadTextLine(source, line, maxTextLength);
-    WriteTextLine(target, line);
-  }
-}
-
-void CopyOwnTextFile(TextReader& source, TextWriter& target) {
-  if (!CopyRestInSystem(source, target)) CopyTextFile(source, target);
-}
-
-std::string TodayText() {
-  CalendarDate date = TodayDate();
-  return std::string(dayNames[static_cast<std::size_t>(date.dayOfWeek)]) + ", " +
-         monthNames[static_cast<std::size_t>(date.month - 1)] + " " + IntToText(date.day) +
-         OrdinalSuffix(date.day) + ", " + IntToText(date.year);
-}
-
-std::string CentreText(std::string_view text, int width) {
-  auto room = static_cast<std::size_t>(width);
-  if (text.size() >= room) return std::string(text.substr(0, room));
-  std::size_t right = (room - text.size()) / 2;
-  std::size_t left = room - text.size() - right;
-  return std::string(left, ' ') + std::string(text) + std::string(right, ' ');
-}
-
-void RefuseOutputOverInputs(std::string_view output, std::string_view otherOutput) {
-  RefuseCreateOverFiles(output,
-                        {run.settings.activityLogPath, run.configPath, run.headerPath, workFileName, otherOutput});
-}
-
 void WriteBulletins() {
   TextReader rows;
   OpenTextReader(rows, workFileName);
   TextWriter page;
-  RefuseOutputOverInputs(run.settings.colorOutputPath, run.settings.ripOutputPath);
-  CreateTextWriter(page, run.settings.colorOutputPath, /*safeReplace*/ true);
+  CreateDisplayFile(page, run.settings.colorOutputPath, run.settings.ripOutputPath);
   WriteTitle(page);
   WriteTableHead(page);
   WriteCallerRows(rows, page);

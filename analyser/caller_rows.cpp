@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "analyser/start.h"
+#include "analyser/run_state.h"
 #include "platform/text.h"
-
-CallerRow callerRow;
-TextWriter workFile;
 
 namespace {
 

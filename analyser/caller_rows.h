@@ -1,43 +1,8 @@
-// The callers-table row being built, and the work file of finished rows.
+// The cells of the callers-table row taken out of the log line, and the
+// row written to the work file.
 #pragma once
 #include <string>
 #include <string_view>
-
-#include "platform/files.h"
-
-inline constexpr std::string_view columnSeparator = "@01@\xBA@0F@";
-inline constexpr std::string_view timeColor = "@0A@";
-inline constexpr std::string_view cellEndColor = "@0B@";
-inline constexpr std::string_view baudColor = "@0E@";
-inline constexpr std::string_view minutesColor = "@0F@";
-
-// The row's cells and marks; the marks and the name colour go back to
-// these defaults after every row written.
-inline constexpr std::string_view defaultNameColor = "@0B@";
-inline constexpr std::string_view defaultNewUserMark = "@0B@*@0F@";
-inline constexpr std::string_view defaultCarrierMark = "@09@*@0F@";
-inline constexpr std::string_view defaultSleeperMark = "@0C@*@0F@";
-inline constexpr std::string_view defaultExceededMark = "@0F@*@0F@";
-
-struct CallerRow {
-  std::string timeText;
-  std::string nameText;
-  std::string fromText;
-  std::string baudText;
-  std::string minutesText;
-  // The colour and the marks are always one of the program's constant texts.
-  std::string_view nameColor = defaultNameColor;
-  std::string_view newUserMark = defaultNewUserMark;
-  std::string_view carrierMark = defaultCarrierMark;
-  std::string_view sleeperMark = defaultSleeperMark;
-  std::string_view exceededMark = defaultExceededMark;
-};
-
-extern CallerRow callerRow;
-
-// WORK.DAT in the current directory, open for writing during the scan.
-inline constexpr const char* workFileName = "WORK.DAT";
-extern TextWriter workFile;
 
 // Takes time, name and place out of the logon line in run.currentLine.
 void ParseLogonLine();

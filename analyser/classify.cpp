@@ -4,11 +4,9 @@
 #include <string_view>
 
 #include "analyser/caller_rows.h"
-#include "analyser/start.h"
+#include "analyser/run_state.h"
 #include "platform/phrase_search.h"
 #include "platform/text.h"
-
-DailyCounters counters;
 
 namespace {
 
@@ -136,8 +134,7 @@ void ComputeTotalCalls() {
   const DailyCounters& c = counters;
   std::int64_t total = c.baud300 + c.baud1200 + c.baud2400 + c.baud4800 + c.baud9600 + c.baud14400 +
                        c.baud16800 + c.baud19200 + c.baud38400 + c.baud57600 + c.otherSpeeds;
-  char showLocals = run.settings.showLocals;
-  if (showLocals != 'N' && showLocals != 'n') total += c.localLogons;
+  if (!LocalsHidden()) total += c.localLogons;
   counters.totalCalls = total;
 }
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "analyser/bulletin.h"
-#include "analyser/start.h"
+#include "analyser/page_text.h"
+#include "analyser/run_state.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "screen/primitives.h"
@@ -54,8 +54,7 @@ void WriteRipBulletin() {
   TextReader page;
   OpenTextReader(page, run.settings.colorOutputPath);
   TextWriter rip;
-  RefuseOutputOverInputs(run.settings.ripOutputPath, run.settings.colorOutputPath);
-  CreateTextWriter(rip, run.settings.ripOutputPath, /*safeReplace*/ true);
+  CreateDisplayFile(rip, run.settings.ripOutputPath, run.settings.colorOutputPath);
   SeedRandom();
   int variant = DrawVariant();
   WriteTextLine(rip, "\x0C");

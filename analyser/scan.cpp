@@ -5,7 +5,7 @@
 #include "analyser/bulletin.h"
 #include "analyser/caller_rows.h"
 #include "analyser/classify.h"
-#include "analyser/start.h"
+#include "analyser/run_state.h"
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/files.h"

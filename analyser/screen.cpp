@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "analyser/start.h"
+#include "analyser/run_state.h"
 #include "platform/system.h"
 #include "screen/primitives.h"
 #include "screen/windows.h"

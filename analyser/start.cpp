@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "analyser/caller_rows.h"
-#include "analyser/classify.h"
+#include "analyser/run_state.h"
 #include "analyser/scan.h"
 #include "analyser/screen.h"
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "settings/command_line.h"
+#include "settings/config_file.h"
 #include "screen/primitives.h"
-
-AnalyserRun run;
 
 namespace {
 
@@ -81,8 +80,6 @@ void ShowSettingsInUse() {
 }
 
 }  // namespace
-
-std::string IntToText(std::int64_t value) { return std::to_string(value); }
 
 int RunAnalyser(int argc, const char* const* argv) {
   ToolkitInit();

@@ -3,10 +3,8 @@
 #include <array>
 #include <string>
 
-#include "analyser/bulletin.h"
-#include "analyser/caller_rows.h"
-#include "analyser/classify.h"
-#include "analyser/start.h"
+#include "analyser/page_text.h"
+#include "analyser/run_state.h"
 
 namespace {
 
@@ -34,18 +32,8 @@ constexpr std::array<const char*, 4> labelRows = {
     " @0B@Doors Ran  @01@\xBA @0B@Birthdays  @01@\xBA",
 };
 
-// A frame line: corner, six runs of twelve double lines joined by `joint`, corner.
-std::string FrameLine(std::string_view colours, char first, char joint, char last) {
-  std::string line(colours);
-  line += first;
-  for (int cell = 0; cell < 6; ++cell) {
-    line.append(12, '\xCD');
-    line += cell < 5 ? joint : last;
-  }
-  return line;
-}
-
-bool LocalsHidden() { return run.settings.showLocals == 'N' || run.settings.showLocals == 'n'; }
+// The six cells of a count line, twelve characters each.
+constexpr int countCellWidths[] = {12, 12, 12, 12, 12, 12};
 
 std::string CountLine(const CountRow& row) {
   std::string line(columnSeparator);
@@ -61,11 +49,11 @@ std::string CountLine(const CountRow& row) {
 
 void WriteStatisticsBlock(TextWriter& page) {
   WriteTextLine(page, "@0F@" + CentreText("\xB0\xB1\xB2 System Statistics For " + TodayText() + " \xB2\xB1\xB0", 79));
-  WriteTextLine(page, FrameLine("@07@@01@", '\xC9', '\xCB', '\xBB'));
+  WriteTextLine(page, FrameLine("@07@@01@", '\xC9', '\xCB', '\xBB', countCellWidths));
   for (std::size_t row = 0; row < countRows.size(); ++row) {
-    if (row > 0) WriteTextLine(page, FrameLine("@01@", '\xCC', '\xCE', '\xB9'));
+    if (row > 0) WriteTextLine(page, FrameLine("@01@", '\xCC', '\xCE', '\xB9', countCellWidths));
     WriteTextLine(page, labelRows[row]);
     WriteTextLine(page, CountLine(countRows[row]));
   }
-  WriteTextLine(page, FrameLine("@01@", '\xC8', '\xCA', '\xBC'));
+  WriteTextLine(page, FrameLine("@01@", '\xC8', '\xCA', '\xBC', countCellWidths));
 }

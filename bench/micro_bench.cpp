@@ -14,7 +14,7 @@
 
 #include "analyser/caller_rows.h"
 #include "analyser/classify.h"
-#include "analyser/start.h"
+#include "analyser/run_state.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analyser/scan.h"
+#include "analyser/run_state.h"
 #include "analyser/start.h"
 #include "platform/test_platform.h"
 #include "screen/primitives.h"

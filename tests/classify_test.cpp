@@ -6,7 +6,7 @@
 
 #include "analyser/caller_rows.h"
 #include "analyser/classify.h"
-#include "analyser/start.h"
+#include "analyser/run_state.h"
 #include "analyser/statistics.h"
 #include "tests/test_support.h"
 

@@ -1,0 +1,37 @@
+// What the colour page, its statistics block and the RIP page share: the
+// date line, centred text, frame lines, copies of text files and the
+// create of a display file.
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+// Today's date, as "Sunday, March 5th, 1995".
+std::string TodayText();
+
+// The text centred in exactly `width` characters (the left side gets the
+// odd blank); a longer text is cut to its first `width`.
+std::string CentreText(std::string_view text, int width);
+
+// A frame line of double lines: the colours, the corner `first`, then one
+// run of `runs[k]` lines per cell joined by `joint`, and the corner `last`.
+std::string FrameLine(std::string_view colours, char first, char joint, char last, std::span<const int> runs);
+
+// Copies the rest of the text file, line by line: each line cut to 255
+// characters and ended with CR LF, up to a Ctrl-Z.
+void CopyTextFile(TextReader& source, TextWriter& target);
+
+// CopyTextFile for a file that this program wrote itself with WriteTextLine
+// (WORK.DAT, the colour page): its lines hold no CR and no Ctrl-Z and are
+// at most 255 characters, so a line-by-line copy would give its bytes
+// unchanged, and the bytes are copied as they stand, inside the system
+// where it can.
+void CopyOwnTextFile(TextReader& source, TextWriter& target);
+
+// Creates the display file `output` to be replaced safely. Stops with
+// access denied at its create when it names the same file as the activity
+// log, the configuration, the header drawn, WORK.DAT or the other display
+// file, so that nothing the run reads is written over.
+void CreateDisplayFile(TextWriter& page, std::string_view output, std::string_view otherOutput);

@@ -1,0 +1,10 @@
+#include "analyser/run_state.h"
+
+AnalyserRun run;
+DailyCounters counters;
+CallerRow callerRow;
+TextWriter workFile;
+
+std::string IntToText(std::int64_t value) { return std::to_string(value); }
+
+bool LocalsHidden() { return run.settings.showLocals == 'N' || run.settings.showLocals == 'n'; }
