@@ -27,6 +27,23 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
+// True, with errno set to it, when an injected fault fails the operation
+// about to be done.
+bool FaultInjected(FileOperation operation) {
+  int error = InjectedFileFault(operation);
+  if (error != 0) errno = error;
+  return error != 0;
+}
+
+// close(2), failing also by an injected fault; the descriptor is given up
+// either way, as close gives it up when it fails.
+int CloseFile(int descriptor) {
+  int error = InjectedFileFault(FileOperation::close);
+  if (close(descriptor) != 0) return -1;
+  if (error != 0) errno = error;
+  return error != 0 ? -1 : 0;
+}
+
 bool PathExists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
@@ -165,7 +182,7 @@ std::size_t OffsetOfNext(const TextReader& reader, char byte) {
 bool FillReader(TextReader& reader) {
   if (reader.physicalEnd || reader.ctrlZ) return false;
   for (;;) {
-    ssize_t got = read(reader.descriptor, reader.buffer.data(), reader.buffer.size());
+    ssize_t got = FaultInjected(FileOperation::read) ? -1 : read(reader.descriptor, reader.buffer.data(), reader.buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) RuntimeError(diskReadError, FileLocation("read of", reader.name, reader.nativePath));
     reader.position = 0;
@@ -185,7 +202,7 @@ bool FillReader(TextReader& reader) {
 void FlushWriter(TextWriter& writer) {
   std::size_t sent = 0;
   while (sent < writer.used) {
-    ssize_t put = write(writer.descriptor, writer.buffer.data() + sent, writer.used - sent);
+    ssize_t put = FaultInjected(FileOperation::write) ? -1 : write(writer.descriptor, writer.buffer.data() + sent, writer.used - sent);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) RuntimeError(diskWriteError, FileLocation("write of", writer.name, writer.nativePath));
     sent += static_cast<std::size_t>(put);
@@ -213,7 +230,7 @@ int CreateStagingFile(TextWriter& writer) {
   writer.stagingPath = (writer.nativePath.find('/') == std::string::npos ? "" : directory + "/") + "." + base +
                        ".new-XXXXXX";
   SignalsHeld held;
-  int descriptor = mkstemp(writer.stagingPath.data());
+  int descriptor = FaultInjected(FileOperation::create) ? -1 : mkstemp(writer.stagingPath.data());
   int error = KeepNoted(descriptor, writer.stagingPath);
   if (error != 0) {
     writer.stagingPath.clear();
@@ -260,7 +277,9 @@ void RemoveStaleFile(const TextWriter& writer) {
   if (!S_ISREG(info.st_mode) || info.st_nlink != 1) {
     RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
   }
-  if (unlink(writer.nativePath.c_str()) != 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
+  if (FaultInjected(FileOperation::remove) || unlink(writer.nativePath.c_str()) != 0) {
+    StopOnOpen(errno, writer.nativePath, "create", writer.name);
+  }
 }
 
 // What makes a path one file: a regular file's device and inode, or, for a
@@ -289,7 +308,7 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 // flock is BSD's, not POSIX: Linux, the BSDs and macOS have it.
 bool TakeLock(DirectoryLock& lock, int operation) {
   for (;;) {
-    if (flock(lock.descriptor, operation) == 0) return true;
+    if (!FaultInjected(FileOperation::lock) && flock(lock.descriptor, operation) == 0) return true;
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) return false;
     RuntimeError(accessDenied, FileLocation("lock of", lock.nativePath, lock.nativePath));
@@ -358,7 +377,7 @@ TextReader::~TextReader() {
 void OpenTextReader(TextReader& reader, std::string_view dosPath) {
   reader.name = std::string(dosPath);
   reader.nativePath = ResolveDosPath(dosPath);
-  int descriptor = open(reader.nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  int descriptor = FaultInjected(FileOperation::open) ? -1 : open(reader.nativePath.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) StopOnOpen(errno, reader.nativePath, "open", reader.name);
   struct stat info;
   if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -396,7 +415,7 @@ void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {
 void CloseTextReader(TextReader& reader) {
   int descriptor = reader.descriptor;
   reader.descriptor = -1;
-  if (descriptor >= 0 && close(descriptor) != 0) RuntimeError(diskReadError, FileLocation("close of", reader.name, reader.nativePath));
+  if (descriptor >= 0 && CloseFile(descriptor) != 0) RuntimeError(diskReadError, FileLocation("close of", reader.name, reader.nativePath));
 }
 
 TextWriter::~TextWriter() {
@@ -420,7 +439,9 @@ void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeRep
     }
     writer.descriptor = CreateStagingFile(writer);
   } else {
-    writer.descriptor = open(writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    writer.descriptor = FaultInjected(FileOperation::create)
+                            ? -1
+                            : open(writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (writer.descriptor < 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
   }
 }
@@ -429,7 +450,9 @@ void CreateNewTextWriter(TextWriter& writer, std::string_view dosPath) {
   StartWriter(writer, dosPath);
   RemoveStaleFile(writer);
   SignalsHeld held;
-  int descriptor = open(writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int descriptor = FaultInjected(FileOperation::create)
+                       ? -1
+                       : open(writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   int error = KeepNoted(descriptor, writer.nativePath);
   if (error != 0) StopOnOpen(error, writer.nativePath, "create", writer.name);
   writer.descriptor = descriptor;
@@ -453,14 +476,14 @@ void WriteTextLine(TextWriter& writer, std::string_view text) {
 
 void CloseTextWriter(TextWriter& writer) {
   FlushWriter(writer);
-  if (!writer.stagingPath.empty() && fsync(writer.descriptor) != 0) {
+  if (!writer.stagingPath.empty() && (FaultInjected(FileOperation::sync) || fsync(writer.descriptor) != 0)) {
     RuntimeError(diskWriteError, FileLocation("write of", writer.name, writer.nativePath));
   }
   int descriptor = writer.descriptor;
   writer.descriptor = -1;
-  if (close(descriptor) != 0) RuntimeError(diskWriteError, FileLocation("close of", writer.name, writer.nativePath));
+  if (CloseFile(descriptor) != 0) RuntimeError(diskWriteError, FileLocation("close of", writer.name, writer.nativePath));
   if (writer.stagingPath.empty()) return;
-  if (rename(writer.stagingPath.c_str(), writer.nativePath.c_str()) != 0) {
+  if (FaultInjected(FileOperation::rename) || rename(writer.stagingPath.c_str(), writer.nativePath.c_str()) != 0) {
     RuntimeError(diskWriteError, FileLocation("close of", writer.name, writer.nativePath));
   }
   ForgetUnfinished(writer.stagingPath);
@@ -479,7 +502,8 @@ bool CopyRestInSystem(TextReader& source, TextWriter& target) {
   bool begun = false;
   for (;;) {
     // Linux-only (and FreeBSD 13): glibc declares it under _GNU_SOURCE, which g++ and clang++ define.
-    ssize_t copied = copy_file_range(source.descriptor, nullptr, target.descriptor, nullptr, std::size_t{1} << 30, 0);
+    ssize_t copied = FaultInjected(FileOperation::write) ? -1
+                     : copy_file_range(source.descriptor, nullptr, target.descriptor, nullptr, std::size_t{1} << 30, 0);
     if (copied < 0 && errno == EINTR) continue;
     if (copied < 0 && !begun && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
       return false;
@@ -495,7 +519,9 @@ bool CopyRestInSystem(TextReader& source, TextWriter& target) {
 
 void DeleteFile(std::string_view dosPath) {
   std::string nativePath = ResolveDosPath(dosPath);
-  if (unlink(nativePath.c_str()) != 0) StopOnOpen(errno, nativePath, "delete", std::string(dosPath));
+  if (FaultInjected(FileOperation::remove) || unlink(nativePath.c_str()) != 0) {
+    StopOnOpen(errno, nativePath, "delete", std::string(dosPath));
+  }
   ForgetUnfinished(nativePath);
 }
 
@@ -520,7 +546,8 @@ DirectoryLock::~DirectoryLock() {
 
 bool TryLockDirectoryOf(DirectoryLock& lock, std::string_view dosPath) {
   lock.nativePath = ParentOf(ResolveDosPath(dosPath));
-  lock.descriptor = open(lock.nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  lock.descriptor =
+      FaultInjected(FileOperation::open) ? -1 : open(lock.nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock.descriptor < 0) StopOnOpen(errno, lock.nativePath, "lock", lock.nativePath);
   return TakeLock(lock, LOCK_EX | LOCK_NB);
 }
@@ -530,5 +557,5 @@ void WaitForDirectoryLock(DirectoryLock& lock) { TakeLock(lock, LOCK_EX); }
 void UnlockDirectory(DirectoryLock& lock) {
   int descriptor = lock.descriptor;
   lock.descriptor = -1;
-  if (close(descriptor) != 0) RuntimeError(diskReadError, FileLocation("close of", lock.nativePath, lock.nativePath));
+  if (CloseFile(descriptor) != 0) RuntimeError(diskReadError, FileLocation("close of", lock.nativePath, lock.nativePath));
 }

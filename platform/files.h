@@ -9,6 +9,15 @@
 #include <string_view>
 #include <vector>
 
+// The kinds of system call that a file operation may fail in.
+enum class FileOperation { open, create, read, write, sync, close, rename, remove, lock };
+
+// 0, or the error (an errno value) with which the file operation about to be
+// done fails instead. Called right before each of those system calls; the
+// programs link one that always gives 0, the test platform one that fails
+// the operation its plan names.
+int InjectedFileFault(FileOperation operation);
+
 // The native path of a DOS path: drive dropped, separators turned to "/",
 // each existing component matched without regard to case (an exact match
 // wins, then the first case variant in byte order); missing components are

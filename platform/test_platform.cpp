@@ -38,6 +38,9 @@ struct TestPlatform {
   int heldExtendedCode = -1;  // the code that follows a 0 from ReadKey
   std::vector<int> tones;
   std::vector<LineAfterScreen> linesAfterScreen;
+  std::size_t failingFileOperation = 0;  // 0: none
+  int fileFault = 0;
+  std::vector<FileOperation> fileOperations;
 };
 
 TestPlatform test;
@@ -79,6 +82,13 @@ std::size_t TestInputsLeft() { return test.script.size(); }
 const std::vector<int>& TestTones() { return test.tones; }
 
 const std::vector<LineAfterScreen>& TestLinesAfterScreen() { return test.linesAfterScreen; }
+
+void TestFailFileOperation(std::size_t n, int error) {
+  test.failingFileOperation = n;
+  test.fileFault = error;
+}
+
+const std::vector<FileOperation>& TestFileOperations() { return test.fileOperations; }
 
 int TestMousePixelX() { return test.mouseX; }
 int TestMousePixelY() { return test.mouseY; }
@@ -174,6 +184,11 @@ char ReadKey() {
   test.script.pop_front();
   if (key.character == 0) test.heldExtendedCode = key.extendedCode;
   return key.character;
+}
+
+int InjectedFileFault(FileOperation operation) {
+  test.fileOperations.push_back(operation);
+  return test.fileOperations.size() == test.failingFileOperation ? test.fileFault : 0;
 }
 
 void Sound(int hertz) { test.tones.push_back(hertz); }

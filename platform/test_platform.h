@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/system.h"
 
 // Blank screen (blanks in 07h), whole-screen text window, no pauses
 // recorded, the date 1995-03-05 (a Sunday), generator reseeded, no random
-// results queued, cursor shape 0607h, no mouse.
+// results queued, cursor shape 0607h, no mouse, no file fault planned.
 void TestResetPlatform();
 
 // The pauses asked for since the reset, in milliseconds, in order.
@@ -58,6 +59,15 @@ const std::vector<LineAfterScreen>& TestLinesAfterScreen();
 
 // The frequencies of the tones started since the reset.
 const std::vector<int>& TestTones();
+
+// The plan of file faults: file operation number `n` (counted from 1 since
+// the reset, of every kind) fails with the errno value `error`, in place of
+// its system call. No operation fails after the reset.
+void TestFailFileOperation(std::size_t n, int error);
+
+// The file operations done since the reset (the failed one included), in
+// order: their number is the size.
+const std::vector<FileOperation>& TestFileOperations();
 
 // Row (1 to 25) of the screen as 80 characters, and one cell's attribute.
 std::string TestScreenRow(int row);
