@@ -6,43 +6,6 @@
 #include "analyser/run_state.h"
 #include "platform/text.h"
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The length of the from-text that starts at p + 4.
-int FromTextLength(std::string_view line, int p) {
-  int length = 0;
-  int locally = FindText(line, "on locally");
-  if (locally != 0) length = locally - p - 4;
-  if (FindBlankBps(line, 0) != std::string_view::npos) {
-    int bps = FindText(line, "bps");
-    int at = SpeedPhraseBefore(line, bps);
-    // The place ends before the blank ahead of "at", whatever the speed's digits.
-    bool blankBeforeAt = at > 1 && line[static_cast<std::size_t>(at - 2)] == ' ';
-    length = blankBeforeAt ? at - p - 5 : bps - p - 13;
-  }
-  return length;
-}
-
-}  // namespace
-
-int SpeedPhraseBefore(std::string_view line, int bpsPosition) {
-  int i = bpsPosition - 2;  // index of the blank before "bps"
-  if (i < 0 || line[static_cast<std::size_t>(i)] != ' ') return 0;
-  int digitsEnd = i;
-  while (i > 0 && IsDigit(line[static_cast<std::size_t>(i - 1)])) --i;
-  if (i == digitsEnd || i < 3 || line.substr(static_cast<std::size_t>(i - 3), 3) != "at ") return 0;
-  return i - 2;
-}
-
-std::size_t FindBlankBps(std::string_view line, std::size_t from) {
-  for (std::size_t at = line.find("bps", from + 1); at != std::string_view::npos; at = line.find("bps", at + 1)) {
-    if (line[at - 1] == ' ') return at - 1;
-  }
-  return std::string_view::npos;
-}
-
 void LeftAlignText(std::string& cell, std::string_view text, int width) {
   auto room = static_cast<std::size_t>(std::max(width, 0));
   cell.assign(text.substr(0, room));
@@ -68,18 +31,24 @@ void DisarmCallerText(std::string& cell) {
   }
 }
 
-void ParseLogonLine() {
-  std::string_view line = run.currentLine;
+void ParseLogonLine(std::string_view line, int placeEnd) {
   callerRow.timeText.assign(TakePiece(line, 1, 5));
   std::string_view name = TakePiece(line, 7, FindText(line, "[") - 7);
   int p = FindText(line, "] -");
-  std::string_view from = TakePiece(line, p + 4, FromTextLength(line, p));
+  std::string_view from = TakePiece(line, p + 4, placeEnd - p - 4);
   if (from.empty() || from == " ") from = "<A Distant Planet>";
   LeftAlignText(callerRow.nameText, name, 29);
   LeftAlignText(callerRow.fromText, from, 24);
   DisarmCallerText(callerRow.timeText);
   DisarmCallerText(callerRow.nameText);
   DisarmCallerText(callerRow.fromText);
+}
+
+void TakeMinutes(std::string_view line) {
+  int logged = FindText(line, "Time Logged:");
+  int with = FindText(line, "with");
+  RightAlignText(callerRow.minutesText, TakePiece(line, logged + 13, with - logged - 14), 4);
+  DisarmCallerText(callerRow.minutesText);
 }
 
 void WriteCallerRow() {

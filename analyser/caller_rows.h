@@ -4,8 +4,13 @@
 #include <string>
 #include <string_view>
 
-// Takes time, name and place out of the logon line in run.currentLine.
-void ParseLogonLine();
+// Takes time, name and place out of the logon line into the caller row.
+// The place starts after "] -" and ends just before position `placeEnd`
+// (from 1), which the classifier finds from the line's speed phrase.
+void ParseLogonLine(std::string_view line, int placeEnd);
+
+// Takes the minutes between "Time Logged:" and "with" into the caller row.
+void TakeMinutes(std::string_view line);
 
 // Appends the row to the work file and puts back the marks and colour.
 void WriteCallerRow();
@@ -20,12 +25,3 @@ void DisarmCallerText(std::string& cell);
 // (before) it, then cut to its first `width` characters.
 void LeftAlignText(std::string& cell, std::string_view text, int width);
 void RightAlignText(std::string& cell, std::string_view text, int width);
-
-// Position (from 1) of the "at" of the speed phrase "at " + digits + " "
-// that ends just before position `bpsPosition` (from 1); 0 when none.
-int SpeedPhraseBefore(std::string_view line, int bpsPosition);
-
-// The index of the first " bps" in the line at or after index `from`, or
-// npos. Looks for "bps" and then at the blank before it: a search for the
-// blank first would stop at every word.
-std::size_t FindBlankBps(std::string_view line, std::size_t from);

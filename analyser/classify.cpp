@@ -63,9 +63,25 @@ constexpr EventPhrase eventPhrases[] = {
     {"Off by DROPPING CARRIER", &DailyCounters::carrierDrops, &CallerRow::carrierMark, "@CF@C@0F@", "@4F@"},
 };
 
-void CountLogon(std::int64_t DailyCounters::*counter, std::string_view baudText) {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the caller's place ends in a logon line (position from 1): at "on
+// locally", or, in a line with a " bps", at the blank ahead of the speed
+// phrase's "at" whatever the speed's digits; 0 when neither.
+int PlaceEnd(std::string_view line) {
+  int end = FindText(line, "on locally");
+  if (FindBlankBps(line, 0) != std::string_view::npos) {
+    int bps = FindText(line, "bps");
+    int at = SpeedPhraseBefore(line, bps);
+    bool blankBeforeAt = at > 1 && line[static_cast<std::size_t>(at - 2)] == ' ';
+    end = blankBeforeAt ? at - 1 : bps - 9;
+  }
+  return end;
+}
+
+void CountLogon(std::string_view line, std::int64_t DailyCounters::*counter, std::string_view baudText) {
   ++(counters.*counter);
-  ParseLogonLine();
+  ParseLogonLine(line, PlaceEnd(line));
   RightAlignText(callerRow.baudText, baudText, 6);
 }
 
@@ -121,13 +137,13 @@ SpeedsInLine FindSpeeds(std::string_view line) {
 }
 
 void ClassifyLogon(std::string_view line, std::uint32_t found) {
-  if (found & localLogonBit) CountLogon(localLogon.counter, localLogon.baudText);
+  if (found & localLogonBit) CountLogon(line, localLogon.counter, localLogon.baudText);
   if (!(found & speedBit)) return;
   SpeedsInLine speeds = FindSpeeds(line);
   for (std::size_t k = 0; k < std::size(speedPhrases); ++k) {
-    if (speeds.listed & (1u << k)) CountLogon(speedPhrases[k].counter, speedPhrases[k].baudText);
+    if (speeds.listed & (1u << k)) CountLogon(line, speedPhrases[k].counter, speedPhrases[k].baudText);
   }
-  if (speeds.listed == 0 && !speeds.firstDigits.empty()) CountLogon(&DailyCounters::otherSpeeds, speeds.firstDigits);
+  if (speeds.listed == 0 && !speeds.firstDigits.empty()) CountLogon(line, &DailyCounters::otherSpeeds, speeds.firstDigits);
 }
 
 void ComputeTotalCalls() {
@@ -136,14 +152,6 @@ void ComputeTotalCalls() {
                        c.baud16800 + c.baud19200 + c.baud38400 + c.baud57600 + c.otherSpeeds;
   if (!LocalsHidden()) total += c.localLogons;
   counters.totalCalls = total;
-}
-
-// The minutes between "Time Logged:" and "with".
-void TakeMinutes(std::string_view line) {
-  int logged = FindText(line, "Time Logged:");
-  int with = FindText(line, "with");
-  RightAlignText(callerRow.minutesText, TakePiece(line, logged + 13, with - logged - 14), 4);
-  DisarmCallerText(callerRow.minutesText);
 }
 
 // Everything ClassifyLine does, given what the line holds.
@@ -168,13 +176,27 @@ void ClassifyFoundPhrases(std::string_view line, std::uint32_t found) {
 
 }  // namespace
 
-void ClassifyLine() {
-  std::string_view line = run.currentLine;
-  ClassifyFoundPhrases(line, FindPhrases(linePhrases, line));
+int SpeedPhraseBefore(std::string_view line, int bpsPosition) {
+  int i = bpsPosition - 2;  // index of the blank before "bps"
+  if (i < 0 || line[static_cast<std::size_t>(i)] != ' ') return 0;
+  int digitsEnd = i;
+  while (i > 0 && IsDigit(line[static_cast<std::size_t>(i - 1)])) --i;
+  if (i == digitsEnd || i < 3 || line.substr(static_cast<std::size_t>(i - 3), 3) != "at ") return 0;
+  return i - 2;
 }
 
-bool ClassifyUnlessSkipped() {
-  std::string_view line = run.currentLine;
+std::size_t FindBlankBps(std::string_view line, std::size_t from) {
+  for (std::size_t at = line.find("bps", from + 1); at != std::string_view::npos; at = line.find("bps", at + 1)) {
+    if (line[at - 1] == ' ') return at - 1;
+  }
+  return std::string_view::npos;
+}
+
+void ClassifyLine(std::string_view line) { ClassifyFoundPhrases(line, FindPhrases(linePhrases, line)); }
+
+void ClassifyLine() { ClassifyLine(run.currentLine); }
+
+bool ClassifyUnlessSkipped(std::string_view line) {
   std::uint32_t found = FindPhrases(linePhrases, line);
   if (found & skipBit) return false;
   ClassifyFoundPhrases(line, found);

@@ -1,16 +1,29 @@
 // Classification of activity log lines into the day's counters and the
 // state of the caller row being built.
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 // The texts that make the scan skip a line, case-sensitive, anywhere in it.
 inline constexpr std::string_view skipTexts[] = {"READY FOR CALLS", "EVENT"};
 
-// Searches run.currentLine for every phrase, counts what it finds, parses
-// logon lines and writes the caller row on "Time Logged:".
+// Searches the line for every phrase, counts what it finds, parses logon
+// lines and writes the caller row on "Time Logged:".
+void ClassifyLine(std::string_view line);
+
+// ClassifyLine of run.currentLine.
 void ClassifyLine();
 
-// The scan's step for a line: false, and nothing done, when run.currentLine
-// holds a skip text; otherwise ClassifyLine and true. One search of the
-// line answers both.
-bool ClassifyUnlessSkipped();
+// The scan's step for a line: false, and nothing done, when the line holds
+// a skip text; otherwise ClassifyLine and true. One search of the line
+// answers both.
+bool ClassifyUnlessSkipped(std::string_view line);
+
+// Position (from 1) of the "at" of the speed phrase "at " + digits + " "
+// that ends just before position `bpsPosition` (from 1); 0 when none.
+int SpeedPhraseBefore(std::string_view line, int bpsPosition);
+
+// The index of the first " bps" in the line at or after index `from`, or
+// npos. Looks for "bps" and then at the blank before it: a search for the
+// blank first would stop at every word.
+std::size_t FindBlankBps(std::string_view line, std::size_t from);

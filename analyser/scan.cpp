@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "analyser/bulletin.h"
-#include "analyser/caller_rows.h"
 #include "analyser/classify.h"
 #include "analyser/run_state.h"
 #include "platform/cells.h"
@@ -73,13 +72,13 @@ void ScanActivityLog() {
   ReadTextLine(log, run.currentLine, maxTextLength);
   do {
     ShowProgress(run.progressStyle);
-    if (ClassifyUnlessSkipped()) {
+    if (ClassifyUnlessSkipped(run.currentLine)) {
       EchoLine(run.currentLine);
       ++run.progressStep;
     }
     ReadTextLine(log, run.currentLine, maxTextLength);
   } while (!TextAtEnd(log));
-  ClassifyLine();
+  ClassifyLine(run.currentLine);
   WriteAt(7, 3, "Scanning Complete...", MakeAttribute(142, 1));
   WriteAt(8, 3, "Creation Complete...", MakeAttribute(143, 1));
   CloseTextReader(log);
