@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "analyser/caller_rows.h"
+#include "analyser/phrase_search.h"
 #include "analyser/run_state.h"
-#include "platform/phrase_search.h"
 #include "platform/text.h"
 
 namespace {

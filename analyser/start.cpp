@@ -8,11 +8,13 @@
 #include "analyser/screen.h"
 #include "platform/cells.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "screen/primitives.h"
+#include "screen/windows.h"
 #include "settings/command_line.h"
 #include "settings/config_file.h"
-#include "screen/primitives.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "platform/cells.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/system.h"
 #include "screen/form_editor.h"
 #include "screen/primitives.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr std::int16_t fieldCount = 12;
 constexpr std::int16_t exitOnEscape = 0;
-constexpr std::int16_t exitOnSave = 59;  // F1
+constexpr std::int16_t exitOnSave = keyF1;
 
 // The twelve fields in configuration-line order: type, window row,
 // column 18, width, capitals ("C") or as typed ("G") or no decimals.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/console.h"
+
 constexpr int screenRows = 25;
 constexpr int screenColumns = 80;
 constexpr int screenCellCount = screenRows * screenColumns;
@@ -21,10 +23,6 @@ struct ScreenCell {
 // for overlap the window. Everything outside the driver reaches the cells
 // only through this, for reading and for writing.
 ScreenCell* CellsOfRows(int top, int bottom);
-
-// The presenter's look at the clock: it draws the changed cells and the
-// cursor when a present is due (at most about 30 a second during long work).
-void PresentScreenWhenDue();
 
 // Changes noted since the program started, counted in line by
 // NoteScreenChanged.

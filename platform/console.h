@@ -15,6 +15,10 @@ void ConsoleEnd();
 // Draws every changed cell and the cursor now.
 void PresentScreen();
 
+// The presenter's look at the clock: it draws the changed cells and the
+// cursor when a present is due (at most about 30 a second during long work).
+void PresentScreenWhenDue();
+
 // Cursor shape as start and end scan lines (0x0607 underline, 0x0407 half
 // block); 0x2000 hides the cursor.
 void SetCursorShape(std::uint16_t scanLines);

@@ -33,6 +33,9 @@ std::string FileLocation(std::string_view operation, std::string_view name, std:
 // last component may hold the wildcards * and ?. Never fails.
 bool FindFirstFile(std::string_view dosName);
 
+// The toolkit's file-exists test: FindFirstFile of the name.
+inline bool FileExists(std::string_view name) { return FindFirstFile(name); }
+
 // A text file open for reading, with the DOS rules widened to Unix files:
 // a line ends at CR, at CR LF or at a bare LF (LF CR is two line ends); the
 // first Ctrl-Z or the physical end ends the file.

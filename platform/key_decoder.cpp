@@ -3,37 +3,11 @@
 #include <cstddef>
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 
 namespace {
 
 constexpr char escape = '\x1B';
-
-// The PC extended codes.
-constexpr std::uint8_t keyShiftTab = 15;
-constexpr std::uint8_t keyF1 = 59;
-constexpr std::uint8_t keyF2 = 60;
-constexpr std::uint8_t keyF3 = 61;
-constexpr std::uint8_t keyF4 = 62;
-constexpr std::uint8_t keyF5 = 63;
-constexpr std::uint8_t keyF6 = 64;
-constexpr std::uint8_t keyF7 = 65;
-constexpr std::uint8_t keyF8 = 66;
-constexpr std::uint8_t keyF9 = 67;
-constexpr std::uint8_t keyF10 = 68;
-constexpr std::uint8_t keyHome = 71;
-constexpr std::uint8_t keyUp = 72;
-constexpr std::uint8_t keyPageUp = 73;
-constexpr std::uint8_t keyLeft = 75;
-constexpr std::uint8_t keyRight = 77;
-constexpr std::uint8_t keyEnd = 79;
-constexpr std::uint8_t keyDown = 80;
-constexpr std::uint8_t keyPageDown = 81;
-constexpr std::uint8_t keyInsert = 82;
-constexpr std::uint8_t keyDelete = 83;
-constexpr std::uint8_t keyCtrlLeft = 115;
-constexpr std::uint8_t keyCtrlRight = 116;
-constexpr std::uint8_t keyF11 = 133;
-constexpr std::uint8_t keyF12 = 134;
 
 // A key as the terminals send it: the bytes after ESC, with any modifier
 // parameter taken off, and its PC extended code.

@@ -11,18 +11,6 @@
 
 namespace {
 
-// Extended key codes the editor acts on.
-constexpr std::uint8_t keyHome = 71;
-constexpr std::uint8_t keyUp = 72;
-constexpr std::uint8_t keyLeft = 75;
-constexpr std::uint8_t keyRight = 77;
-constexpr std::uint8_t keyEnd = 79;
-constexpr std::uint8_t keyDown = 80;
-constexpr std::uint8_t keyInsert = 82;
-constexpr std::uint8_t keyDelete = 83;
-constexpr std::uint8_t keyCtrlLeft = 115;
-constexpr std::uint8_t keyCtrlRight = 116;
-
 // Exit codes of a field that are no extended key.
 constexpr std::int16_t exitEscape = 0;
 constexpr std::int16_t exitEnter = 1;

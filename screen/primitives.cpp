@@ -1,8 +1,6 @@
 #include "screen/primitives.h"
 
 #include "platform/console.h"
-#include "platform/files.h"
-#include "screen/windows.h"
 
 ToolkitState toolkit;
 
@@ -73,21 +71,10 @@ void CursorOn() { SetCursorShape(MonochromeDisplay() ? 0x0B0C : 0x0607); }
 void CursorOff() { SetCursorShape(0x2000); }
 void CursorInsert() { SetCursorShape(MonochromeDisplay() ? 0x090C : 0x0407); }
 
-bool FileExists(std::string_view name) { return FindFirstFile(name); }
-
 std::int16_t DetectMouse() {
   if (!MouseDriverInstalled()) return 0;
   int buttons = ResetMouseDriver();
   if (buttons == 0) return 0;
   SetMousePixelPosition(0, 0);
   return static_cast<std::int16_t>(buttons);
-}
-
-void ToolkitInit() {
-  CreateBaseWindow();
-  toolkit.explodeDelay = 500;
-  toolkit.mousePresent = static_cast<std::uint8_t>(DetectMouse() & 0xFF);
-  toolkit.mouseColumnThreshold = 8;
-  toolkit.mouseClickPause = 300;
-  toolkit.upperCaseInput = false;
 }

@@ -1,16 +1,29 @@
 // Screen primitives: attributes, writes at absolute and window-relative
-// positions, rectangles of cells, cursor shapes, the file-exists test, the
-// mouse test and the toolkit's start. Every write goes straight into the
-// cells: the cursor, the current text attribute and the text window are
-// left alone, and cells outside the screen are skipped.
+// positions, rectangles of cells, cursor shapes and the mouse test. Every
+// write goes straight into the cells: the cursor, the current text
+// attribute and the text window are left alone, and cells outside the
+// screen are skipped.
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/cells.h"
 
-struct WindowRecord;
+// A window on the stack; the stack itself belongs to the windows.
+struct WindowRecord {
+  std::int16_t top = 0;
+  std::int16_t height = 0;  // in the base window: its bottom row
+  std::int16_t left = 0;
+  std::int16_t width = 0;   // in the base window: its right column
+  std::uint8_t textAttribute = 0;
+  std::int16_t savedCursorColumn = 1;  // noted when a window was opened over this one
+  std::int16_t savedCursorRow = 1;
+  std::unique_ptr<WindowRecord> previous;  // none for the base window
+  std::vector<ScreenCell> savedArea;       // rows top..bottom+1, columns left-2..right+2
+};
 
 // The toolkit's process-wide state, set by ToolkitInit.
 struct ToolkitState {
@@ -70,11 +83,5 @@ void CursorOn();
 void CursorOff();
 void CursorInsert();
 
-// True when an ordinary file of that name (wildcards allowed) is found.
-bool FileExists(std::string_view name);
-
 // The mouse's button count, 0 when there is no mouse.
 std::int16_t DetectMouse();
-
-// Prepares the toolkit's state; runs once at program start.
-void ToolkitInit();

@@ -171,3 +171,12 @@ void WriteFrameTitle(int kind, int attribute, std::string_view text) {
       break;
   }
 }
+
+void ToolkitInit() {
+  CreateBaseWindow();
+  toolkit.explodeDelay = 500;
+  toolkit.mousePresent = static_cast<std::uint8_t>(DetectMouse() & 0xFF);
+  toolkit.mouseColumnThreshold = 8;
+  toolkit.mouseClickPause = 300;
+  toolkit.upperCaseInput = false;
+}

@@ -2,28 +2,18 @@
 // and its shadow cover, and gives them back when it is closed.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string_view>
-#include <vector>
 
-#include "platform/cells.h"
-
-struct WindowRecord {
-  std::int16_t top = 0;
-  std::int16_t height = 0;  // in the base window: its bottom row
-  std::int16_t left = 0;
-  std::int16_t width = 0;   // in the base window: its right column
-  std::uint8_t textAttribute = 0;
-  std::int16_t savedCursorColumn = 1;  // noted when a window was opened over this one
-  std::int16_t savedCursorRow = 1;
-  std::unique_ptr<WindowRecord> previous;  // none for the base window
-  std::vector<ScreenCell> savedArea;       // rows top..bottom+1, columns left-2..right+2
-};
+#include "screen/primitives.h"
 
 // The 17 frame styles: top-left, top-right, bottom-left, bottom-right,
 // vertical, horizontal.
 constexpr int borderStyleCount = 17;
 extern const std::uint8_t borderTable[borderStyleCount][6];
+
+// Prepares the toolkit's state (the window stack with its base window, the
+// mouse test, the field editor's settings); runs once at program start.
+void ToolkitInit();
 
 // Replaces the window stack by the base window, made from the text-output
 // driver's present state, and makes it the current window.

@@ -5,7 +5,6 @@
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "platform/text.h"
-#include "screen/primitives.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "analyser/scan.h"
 #include "analyser/run_state.h"
+#include "analyser/scan.h"
 #include "analyser/start.h"
 #include "platform/test_platform.h"
 #include "screen/primitives.h"
+#include "screen/windows.h"
 #include "tests/test_support.h"
 
 namespace {

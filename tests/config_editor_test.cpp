@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "editor/config_editor.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/runtime_error.h"
 #include "platform/test_platform.h"
 #include "screen/primitives.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int f1 = 59, pageUp = 73, left = 75;
+constexpr int f1 = keyF1, pageUp = keyPageUp, left = keyLeft;
 
 // The lines of a configuration file, each ended by CR LF.
 std::string DosLines(const std::vector<std::string>& lines) {

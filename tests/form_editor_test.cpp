@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "platform/test_platform.h"
 #include "platform/text.h"
 #include "screen/form_editor.h"
 #include "screen/primitives.h"
+#include "screen/windows.h"
 
 namespace {
 
@@ -22,8 +24,9 @@ struct Input {
 Input Typed(std::string text) { return {std::move(text), 0}; }
 Input Key(int code) { return {"", code}; }
 
-constexpr int left = 75, right = 77, home = 71, up = 72, end = 79, down = 80, pageUp = 73, ins = 82, del = 83,
-              ctrlLeft = 115, ctrlRight = 116, f1 = 59;
+constexpr int left = keyLeft, right = keyRight, home = keyHome, up = keyUp, end = keyEnd, down = keyDown,
+              pageUp = keyPageUp, ins = keyInsert, del = keyDelete, ctrlLeft = keyCtrlLeft,
+              ctrlRight = keyCtrlRight, f1 = keyF1;
 const Input enter = Typed("\r");
 const Input backspace = Typed("\b");
 const Input escape = Typed("\x1b");

@@ -10,14 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keyboard.h"
+
 namespace {
 
-// The PC extended codes.
-constexpr int shiftTab = 15;
-constexpr int f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67, f10 = 68;
-constexpr int f11 = 133, f12 = 134;
-constexpr int home = 71, up = 72, pageUp = 73, left = 75, right = 77, end = 79, down = 80, pageDown = 81;
-constexpr int insert = 82, del = 83, ctrlLeft = 115, ctrlRight = 116;
+// The PC extended codes, by short names for the tables.
+constexpr int shiftTab = keyShiftTab;
+constexpr int f1 = keyF1, f2 = keyF2, f3 = keyF3, f4 = keyF4, f5 = keyF5, f6 = keyF6, f7 = keyF7, f8 = keyF8,
+              f9 = keyF9, f10 = keyF10, f11 = keyF11, f12 = keyF12;
+constexpr int home = keyHome, up = keyUp, pageUp = keyPageUp, left = keyLeft, right = keyRight, end = keyEnd,
+              down = keyDown, pageDown = keyPageDown;
+constexpr int insert = keyInsert, del = keyDelete, ctrlLeft = keyCtrlLeft, ctrlRight = keyCtrlRight;
 
 // One event as text: 'x' for a printable character, "char 0x0D" for any
 // other, "key 72", "refused", "mouse 0 10 5" and "release 0 10 5".

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/phrase_search.h"
+#include "analyser/phrase_search.h"
 
 namespace {
 

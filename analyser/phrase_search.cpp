@@ -1,4 +1,4 @@
-#include "platform/phrase_search.h"
+#include "analyser/phrase_search.h"
 
 #include <algorithm>
 #include <cstring>
