@@ -8,6 +8,7 @@
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/runtime_error.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "screen/primitives.h"
@@ -41,6 +42,25 @@ void TakeTurnInWorkDirectory(DirectoryLock& turn) {
   WaitForDirectoryLock(turn);
 }
 
+// Every line of the log classified, its rows written to the work file,
+// both files closed.
+void ScanIntoWorkFile(TextReader& log) {
+  ReadTextLine(log, run.currentLine, maxTextLength);
+  do {
+    ShowProgress(run.progressStyle);
+    if (ClassifyUnlessSkipped(run.currentLine)) {
+      EchoLine(run.currentLine);
+      ++run.progressStep;
+    }
+    ReadTextLine(log, run.currentLine, maxTextLength);
+  } while (!TextAtEnd(log));
+  ClassifyLine(run.currentLine);
+  WriteAt(7, 3, "Scanning Complete...", MakeAttribute(142, 1));
+  WriteAt(8, 3, "Creation Complete...", MakeAttribute(143, 1));
+  CloseTextReader(log);
+  CloseTextWriter(workFile);
+}
+
 }  // namespace
 
 void ShowProgress(std::int16_t style) {
@@ -69,20 +89,13 @@ void ScanActivityLog() {
   DirectoryLock turn;
   TakeTurnInWorkDirectory(turn);
   CreateNewTextWriter(workFile, workFileName);
-  ReadTextLine(log, run.currentLine, maxTextLength);
-  do {
-    ShowProgress(run.progressStyle);
-    if (ClassifyUnlessSkipped(run.currentLine)) {
-      EchoLine(run.currentLine);
-      ++run.progressStep;
-    }
-    ReadTextLine(log, run.currentLine, maxTextLength);
-  } while (!TextAtEnd(log));
-  ClassifyLine(run.currentLine);
-  WriteAt(7, 3, "Scanning Complete...", MakeAttribute(142, 1));
-  WriteAt(8, 3, "Creation Complete...", MakeAttribute(143, 1));
-  CloseTextReader(log);
-  CloseTextWriter(workFile);
+  try {
+    ScanIntoWorkFile(log);
+  } catch (const RuntimeStop&) {
+    // Half a work file is nobody's: only a complete one outlives a stop.
+    DiscardNewTextWriter(workFile);
+    throw;
+  }
   WriteBulletins();
   UnlockDirectory(turn);
   Pause(4000);

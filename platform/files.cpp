@@ -458,6 +458,14 @@ void CreateNewTextWriter(TextWriter& writer, std::string_view dosPath) {
   writer.descriptor = descriptor;
 }
 
+void DiscardNewTextWriter(TextWriter& writer) {
+  if (writer.descriptor >= 0) close(writer.descriptor);
+  writer.descriptor = -1;
+  writer.used = 0;
+  unlink(writer.nativePath.c_str());
+  ForgetUnfinished(writer.nativePath);
+}
+
 void WriteTextPiece(TextWriter& writer, std::string_view text) {
   if (writer.buffer.empty()) writer.buffer.resize(fileBufferSize);  // made at the first write
   while (!text.empty()) {

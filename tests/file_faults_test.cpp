@@ -1,0 +1,191 @@
+// Every file operation of a whole analyser run and of an editor's save made
+// to fail in turn: each stops with the report of its error number, and what
+// is left on disk is the files of before or complete new ones, never half a
+// file or a file of the run's own.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editor/config_editor.h"
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "platform/test_platform.h"
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr int f1 = 59;
+
+// The error each kind of operation is made to fail with, and the number
+// that the run-time report gives for it: on a file only read, and on a
+// file written.
+struct FaultCase {
+  FileOperation operation;
+  int error;
+  int numberReading;
+  int numberWriting;
+};
+
+const FaultCase faultCases[] = {
+    {FileOperation::open, EACCES, 5, 5},      {FileOperation::create, ENOSPC, 5, 5},
+    {FileOperation::read, EIO, 100, 100},     {FileOperation::write, ENOSPC, 101, 101},
+    {FileOperation::sync, EIO, 101, 101},     {FileOperation::close, EIO, 100, 101},
+    {FileOperation::rename, EXDEV, 101, 101}, {FileOperation::remove, EACCES, 5, 5},
+    {FileOperation::lock, ENOLCK, 5, 5},
+};
+
+const FaultCase& CaseOf(FileOperation operation) {
+  for (const FaultCase& c : faultCases) {
+    if (c.operation == operation) return c;
+  }
+  throw std::logic_error("no fault case for the operation");
+}
+
+std::set<std::string> NamesIn(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
+  return names;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+const std::string config =
+    "ACT.LOG\r\nOUT.BBS\r\nOUT.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n";
+const std::string log =
+    "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n14:31 JOHN DOE Time Logged: 26 with 34 left\r\nend\r\n";
+const std::string header = "@0F@ON THE BOARD TODAY\r\n";
+const std::string oldColourPage = "@0F@YESTERDAY'S CALLERS\r\n";
+const std::string oldRipPage = "!|YESTERDAY'S RIP PAGE\r\n";
+
+class FileFaults : public ::testing::Test {
+ protected:
+  // The files of before the run: its inputs and yesterday's pages, nothing else.
+  void PutFilesOfBefore() {
+    for (const std::string& name : NamesIn(".")) std::filesystem::remove_all(name);
+    std::filesystem::create_directory("HDR");
+    WriteWholeFile("T.CFG", config);
+    WriteWholeFile("ACT.LOG", log);
+    WriteWholeFile("HDR/TOLVAN1.HDR", header);
+    WriteWholeFile("OUT.BBS", oldColourPage);
+    WriteWholeFile("OUT.RIP", oldRipPage);
+  }
+
+  // A whole run from the files of before, with operation `n` failing (0: none).
+  int RunWithFault(std::size_t n) {
+    PutFilesOfBefore();
+    TestResetPlatform();
+    TestQueueRandom({0, 0, 1});
+    if (n > 0) TestFailFileOperation(n, CaseOf(operationsOfRun.at(n - 1)).error);
+    return RunAnalyserWith("T.CFG");
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(RunWithFault(0), 0) << LastStopReport();
+    operationsOfRun = TestFileOperations();
+    newColourPage = ReadWholeFile("OUT.BBS");
+    newRipPage = ReadWholeFile("OUT.RIP");
+    // The rows of a complete work file, kept by a run whose delete of it fails.
+    std::size_t workFileDelete = 0;
+    for (std::size_t i = 0; i < operationsOfRun.size(); ++i) {
+      if (operationsOfRun[i] == FileOperation::remove) workFileDelete = i + 1;
+    }
+    ASSERT_NE(workFileDelete, 0u);
+    ASSERT_EQ(RunWithFault(workFileDelete), 5);
+    completeRows = ReadWholeFile("WORK.DAT");
+  }
+
+  ScopedWorkDirectory work;
+  std::vector<FileOperation> operationsOfRun;
+  std::string newColourPage, newRipPage, completeRows;
+};
+
+TEST_F(FileFaults, EachOperationOfARunStopsItLeavingOnlyWholeFiles) {
+  ASSERT_NE(newColourPage, oldColourPage);
+  ASSERT_NE(completeRows, "");
+  std::set<FileOperation> kinds(operationsOfRun.begin(), operationsOfRun.end());
+  EXPECT_EQ(kinds.size(), std::size(faultCases)) << "a kind of file operation that the run does not pass its fault by";
+  const std::set<std::string> filesOfRun = {"T.CFG", "ACT.LOG", "HDR", "OUT.BBS", "OUT.RIP", "WORK.DAT"};
+  bool workFileWritten = true;  // until its first close: then it is read back
+  for (std::size_t n = 1; n <= operationsOfRun.size(); ++n) {
+    const FaultCase& fault = CaseOf(operationsOfRun[n - 1]);
+    int number = RunWithFault(n);
+    const std::string& report = LastStopReport();
+    SCOPED_TRACE("operation " + std::to_string(n) + ": " + report);
+    ASSERT_NE(number, 0) << "the fault went unreported";
+    EXPECT_EQ(TestFileOperations().size(), n) << "the run went on after its fault";
+
+    std::string colour = ReadWholeFile("OUT.BBS");
+    std::string rip = ReadWholeFile("OUT.RIP");
+    // The files being written: the work file until its first close, the
+    // colour page until it is in place (then it is read for the RIP page),
+    // the RIP page.
+    bool written = (workFileWritten && Contains(report, " of WORK.DAT")) ||
+                   (colour == oldColourPage && Contains(report, " of OUT.BBS")) || Contains(report, " of OUT.RIP");
+    if (fault.operation == FileOperation::close && Contains(report, "close of WORK.DAT")) workFileWritten = false;
+    EXPECT_EQ(number, written ? fault.numberWriting : fault.numberReading);
+    EXPECT_TRUE(report.starts_with("Runtime error " + std::to_string(number) + " at ") && report.ends_with("."));
+
+    EXPECT_EQ(ReadWholeFile("T.CFG"), config);
+    EXPECT_EQ(ReadWholeFile("ACT.LOG"), log);
+    EXPECT_EQ(ReadWholeFile("HDR/TOLVAN1.HDR"), header);
+    EXPECT_EQ(NamesIn("HDR"), std::set<std::string>{"TOLVAN1.HDR"});
+    EXPECT_TRUE(colour == oldColourPage || colour == newColourPage) << colour;
+    EXPECT_TRUE(rip == oldRipPage || (rip == newRipPage && colour == newColourPage)) << rip;
+
+    std::set<std::string> left = NamesIn(".");
+    for (const std::string& name : left) EXPECT_TRUE(filesOfRun.contains(name)) << "left behind: " << name;
+    // WORK.DAT stays only once complete, while the colour page is written
+    // from it (so that a full disk there leaves the day's rows), until its
+    // own delete.
+    bool colourPageStage = !workFileWritten && colour == oldColourPage;
+    bool workFileDeleteFailed = Contains(report, "delete of WORK.DAT");
+    if (left.contains("WORK.DAT")) {
+      EXPECT_TRUE(colourPageStage || workFileDeleteFailed) << "WORK.DAT left";
+      EXPECT_EQ(ReadWholeFile("WORK.DAT"), completeRows);
+    } else {
+      EXPECT_FALSE(Contains(report, "write of OUT.BBS")) << "the day's rows lost on a full disk";
+    }
+  }
+}
+
+// The editor from its start to the save on F1 of a changed line 1, with
+// file operation `n` failing with `error` (0: none); the exit code or the
+// run-time error number.
+int RunEditorSaving(std::size_t n, int error) {
+  TestResetPlatform();
+  if (n > 0) TestFailFileOperation(n, error);
+  TestQueueKeys("NEW.LOG\r");
+  TestQueueExtendedKey(f1);
+  const char* argv[] = {"TVNCONFG", "T.CFG", nullptr};
+  try {
+    return RunEditor(2, argv);
+  } catch (const RuntimeStop& stop) {
+    return stop.number;
+  }
+}
+
+TEST_F(FileFaults, EachOperationOfAnEditorSaveKeepsTheOldConfigurationOrAWholeNewOne) {
+  PutFilesOfBefore();
+  ASSERT_EQ(RunEditorSaving(0, 0), 0);
+  std::vector<FileOperation> operationsOfSave = TestFileOperations();
+  std::string newConfig = ReadWholeFile("T.CFG");
+  ASSERT_TRUE(newConfig.starts_with("NEW.LOG\r\n")) << newConfig;
+  const std::set<std::string> filesOfBefore = NamesIn(".");
+  for (std::size_t n = 1; n <= operationsOfSave.size(); ++n) {
+    SCOPED_TRACE("operation " + std::to_string(n));
+    const FaultCase& fault = CaseOf(operationsOfSave[n - 1]);
+    PutFilesOfBefore();
+    int number = RunEditorSaving(n, fault.error);
+    bool saving = TestInputsLeft() == 0;  // the keys are taken: the fault is in the save, not the load
+    EXPECT_EQ(number, saving ? fault.numberWriting : fault.numberReading);
+    std::string kept = ReadWholeFile("T.CFG");
+    EXPECT_TRUE(kept == config || kept == newConfig) << kept;
+    EXPECT_EQ(NamesIn("."), filesOfBefore);
+  }
+}
+
+}  // namespace
