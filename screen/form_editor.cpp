@@ -1,6 +1,7 @@
 #include "screen/form_editor.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/cells.h"
 #include "platform/console.h"
@@ -11,9 +12,19 @@
 
 namespace {
 
-// Exit codes of a field that are no extended key.
+// EditForm's exit code for Esc; any other is the extended code of the key.
 constexpr std::int16_t exitEscape = 0;
-constexpr std::int16_t exitEnter = 1;
+
+// The field being edited: where it is, its text in the edit buffer (exactly
+// `layout.width` characters, pad characters where there is none), the
+// cursor's index in the buffer, and whether typing, Del or Backspace
+// changed the text (moving keys do not).
+struct FieldEdit {
+  FieldLayout layout;
+  std::string buffer;
+  int cursor = 0;
+  bool edited = false;
+};
 
 // The mouse's text cell that GetFormKey centres the pointer on.
 constexpr int mouseCentreColumn = 40;
@@ -64,9 +75,9 @@ void PadTrailingBlanks(std::string& buffer) {
 }
 
 // Writes the whole buffer at the field's start.
-void WriteBuffer(int row, int column, const std::string& buffer) {
-  MoveCursor(column, row);
-  WriteText(buffer);
+void WriteBuffer(const FieldEdit& edit) {
+  MoveCursor(edit.layout.column, edit.layout.row);
+  WriteText(edit.buffer);
 }
 
 // True when the numeric field takes the number: zero always, otherwise
@@ -83,81 +94,103 @@ bool RefusedCharacter(char character, char type) {
   return static_cast<unsigned char>(character) < 32 || (type == 'N' && (character < '-' || character > '9'));
 }
 
-// Puts a typed character into the buffer at cursor position p, by
-// overwrite or insert; true when it went into the field (neither refused
-// nor lost after the last position).
-bool TypeCharacter(std::string& buffer, int& p, char character, char type, int width) {
+// Puts a typed character into the buffer at the cursor, by overwrite or
+// insert; true when it went into the field (neither refused nor lost after
+// the last position).
+bool TypeCharacter(FieldEdit& edit, char character) {
   if (toolkit.upperCaseInput && character >= 'a' && character <= 'z') character = static_cast<char>(character - 32);
-  if (RefusedCharacter(character, type)) {
+  if (RefusedCharacter(character, edit.layout.type)) {
     Beep();
     return false;
   }
-  bool goesIn = p < width;
+  int width = edit.layout.width;
+  bool goesIn = edit.cursor < width;
   if (toolkit.insertMode) {
-    buffer.insert(static_cast<std::size_t>(p), 1, character);
-    buffer.resize(static_cast<std::size_t>(width));
+    edit.buffer.insert(static_cast<std::size_t>(edit.cursor), 1, character);
+    edit.buffer.resize(static_cast<std::size_t>(width));
   } else {
-    if (p == 0) buffer = RepeatChar(width, padCharacter);
-    if (goesIn) buffer[static_cast<std::size_t>(p)] = character;
+    if (edit.cursor == 0) edit.buffer = RepeatChar(width, padCharacter);
+    if (goesIn) edit.buffer[static_cast<std::size_t>(edit.cursor)] = character;
   }
-  ++p;
+  ++edit.cursor;
   return goesIn;
 }
 
-// Removes the character at index `at`, a pad character coming in at the end.
-void RemoveCharacter(std::string& buffer, int at) {
-  buffer.erase(static_cast<std::size_t>(at), 1);
-  buffer += padCharacter;
+// Removes the character at index `at`, a pad character coming in at the
+// end, and shows the buffer.
+void RemoveCharacter(FieldEdit& edit, int at) {
+  edit.edited = true;
+  edit.buffer.erase(static_cast<std::size_t>(at), 1);
+  edit.buffer += padCharacter;
+  WriteBuffer(edit);
 }
 
-// Acts on one key; true when it ends the field (exitKey then set). Typing,
-// Del and Backspace that change the text set `edited`; moving keys do not.
-bool ActOnKey(FormKey key, std::string& buffer, int& p, char type, int width, int row, int column,
-              std::int16_t& exitKey, bool& edited) {
-  if (key.character == 0) {
-    switch (key.extendedCode) {
-      case keyLeft: --p; return false;
-      case keyRight: ++p; return false;
-      case keyCtrlLeft:
-        if (p == 0) Beep();
-        p = 0;
-        return false;
-      case keyCtrlRight:
-        p = width;
-        while (p > 0 && buffer[static_cast<std::size_t>(p - 1)] == padCharacter) --p;
-        return false;
-      case keyInsert: ToggleInsert(); return false;
-      case keyDelete:
-        if (p < width) {
-          edited = true;
-          RemoveCharacter(buffer, p);
-          WriteBuffer(row, column, buffer);
-        }
-        return false;
-      default: exitKey = key.extendedCode; return true;
-    }
+// Acts on a key without a character; the field's end for a key that is
+// none of the editing keys.
+std::optional<FieldEnd> ActOnExtendedKey(std::uint8_t code, FieldEdit& edit) {
+  switch (code) {
+    case keyLeft: --edit.cursor; break;
+    case keyRight: ++edit.cursor; break;
+    case keyCtrlLeft:
+      if (edit.cursor == 0) Beep();
+      edit.cursor = 0;
+      break;
+    case keyCtrlRight:
+      edit.cursor = edit.layout.width;
+      while (edit.cursor > 0 && edit.buffer[static_cast<std::size_t>(edit.cursor - 1)] == padCharacter) {
+        --edit.cursor;
+      }
+      break;
+    case keyInsert: ToggleInsert(); break;
+    case keyDelete:
+      if (edit.cursor < edit.layout.width) RemoveCharacter(edit, edit.cursor);
+      break;
+    default: return FieldEnd{FieldExit::otherKey, code};
   }
-  switch (key.character) {
-    case 27: exitKey = exitEscape; return true;
-    case 13: exitKey = exitEnter; return true;
+  return std::nullopt;
+}
+
+// Acts on a character key; the field's end for Esc and Enter.
+std::optional<FieldEnd> ActOnCharacter(char character, FieldEdit& edit) {
+  switch (character) {
+    case 27: return FieldEnd{FieldExit::escape};
+    case 13: return FieldEnd{FieldExit::enter};
     case 8:
-      if (p > 0) {
-        edited = true;
-        RemoveCharacter(buffer, p - 1);
-        WriteBuffer(row, column, buffer);
-        --p;
+      if (edit.cursor > 0) {
+        RemoveCharacter(edit, edit.cursor - 1);
+        --edit.cursor;
       } else {
         Beep();
       }
-      return false;
+      break;
     default:
-      if (TypeCharacter(buffer, p, key.character, type, width)) edited = true;
-      WriteBuffer(row, column, buffer);
-      if (p > width) {
-        p = width;
+      if (TypeCharacter(edit, character)) edit.edited = true;
+      WriteBuffer(edit);
+      if (edit.cursor > edit.layout.width) {
+        edit.cursor = edit.layout.width;
         Beep();
       }
-      return false;
+      break;
+  }
+  return std::nullopt;
+}
+
+// Acts on one key; the field's end when the key ends the field.
+std::optional<FieldEnd> ActOnKey(FormKey key, FieldEdit& edit) {
+  if (key.character == 0) return ActOnExtendedKey(key.extendedCode, edit);
+  return ActOnCharacter(key.character, edit);
+}
+
+// A cursor moved before the field's start or past its end comes back, with
+// a beep.
+void KeepCursorInField(FieldEdit& edit) {
+  if (edit.cursor < 0) {
+    edit.cursor = 0;
+    Beep();
+  }
+  if (edit.cursor > edit.layout.width) {
+    edit.cursor = edit.layout.width;
+    Beep();
   }
 }
 
@@ -200,74 +233,81 @@ void EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> va
   if (!editMode) return;
   int i = currentField;
   while (i <= count) {
-    FieldLayout field = ParseFieldSpec(fieldSpecs[i - 1]);
-    EditField(field.row, field.column, values[i - 1], field.type, field.width, field.decimals, exitKey,
-              editAttribute, normalAttribute);
+    FieldEnd end = EditField(ParseFieldSpec(fieldSpecs[i - 1]), values[i - 1], editAttribute, normalAttribute);
     currentField = static_cast<std::int16_t>(i);
-    if (exitKey == exitEnter || exitKey == keyDown) {
+    if (end.how == FieldExit::escape) {
+      exitKey = exitEscape;
+      return;
+    }
+    std::uint8_t key = end.how == FieldExit::enter ? std::uint8_t{keyDown} : end.key;
+    if (key == keyDown) {
       i = i < count ? i + 1 : 1;
-      exitKey = exitEnter;
-    } else if (exitKey == keyHome) {
+    } else if (key == keyHome) {
       i = 1;
-    } else if (exitKey == keyUp) {
+    } else if (key == keyUp) {
       i = i > 1 ? i - 1 : count;
-    } else if (exitKey == keyEnd) {
+    } else if (key == keyEnd) {
       i = count;
     } else {
-      break;
+      exitKey = key;
+      return;
     }
   }
 }
 
-void EditField(int row, int column, std::string& value, char type, int width, int decimals, std::int16_t& exitKey,
-               std::uint8_t editAttribute, std::uint8_t normalAttribute) {
-  std::uint8_t notedAttribute = CurrentTextAttribute();
-  std::string buffer = StartingText(value, type, width, decimals);
-  LeftJustifyField(buffer);
-  buffer = FitToWidth(buffer, width);
-  PadTrailingBlanks(buffer);
-  SetTextAttribute(editAttribute);
-  WriteBuffer(row, column, buffer);
-  int p = 0;
-  bool edited = false;
-  for (;;) {
-    if (p < 0) {
-      p = 0;
-      Beep();
-    }
-    if (p > width) {
-      p = width;
-      Beep();
-    }
-    MoveCursor(column + p, row);
-    if (!ActOnKey(GetFormKey(), buffer, p, type, width, row, column, exitKey, edited)) continue;
+namespace {
 
-    // A value longer than its field was shown cut; unless its text was
-    // edited it comes back whole, so that opening and saving a file keeps it.
-    bool keptWhole = !edited && value.size() > static_cast<std::size_t>(width);
-    SetTextAttribute(normalAttribute);
-    MoveCursor(column, row);
-    std::string text = FinishedText(buffer);
-    double number = 0;
-    if (type == 'N' && !keptWhole) {
-      text = text.substr(0, text.find(' '));
-      number = ValueNumber(text);
-      if (!NumberInRange(number, width, decimals)) {
-        Beep();
-        buffer = FitToWidth(text, width);
-        p = 0;
-        SetTextAttribute(editAttribute);
-        WriteBuffer(row, column, buffer);
-        continue;
-      }
-      text = RealToText(number, width, decimals);
+// Ends the edit: the finished text written in the normal attribute and
+// stored back into the value; false, with the field shown for editing
+// again, when a numeric field refuses its number.
+bool FinishField(FieldEdit& edit, std::string& value, std::uint8_t editAttribute, std::uint8_t normalAttribute) {
+  const FieldLayout& field = edit.layout;
+  // A value longer than its field was shown cut; unless its text was
+  // edited it comes back whole, so that opening and saving a file keeps it.
+  bool keptWhole = !edit.edited && value.size() > static_cast<std::size_t>(field.width);
+  SetTextAttribute(normalAttribute);
+  MoveCursor(field.column, field.row);
+  std::string text = FinishedText(edit.buffer);
+  double number = 0;
+  if (field.type == 'N' && !keptWhole) {
+    text = text.substr(0, text.find(' '));
+    number = ValueNumber(text);
+    if (!NumberInRange(number, field.width, field.decimals)) {
+      Beep();
+      edit.buffer = FitToWidth(text, field.width);
+      edit.cursor = 0;
+      SetTextAttribute(editAttribute);
+      WriteBuffer(edit);
+      return false;
     }
-    WriteText(text);
-    if (toolkit.insertMode) ToggleInsert();
-    toolkit.upperCaseInput = false;
-    if (!keptWhole) value = type == 'N' && number == 0 ? std::string() : LimitText(text, maxConfigValueLength);
-    SetTextAttribute(notedAttribute);
-    return;
+    text = RealToText(number, field.width, field.decimals);
+  }
+  WriteText(text);
+  if (toolkit.insertMode) ToggleInsert();
+  toolkit.upperCaseInput = false;
+  if (!keptWhole) value = field.type == 'N' && number == 0 ? std::string() : LimitText(text, maxConfigValueLength);
+  return true;
+}
+
+}  // namespace
+
+FieldEnd EditField(const FieldLayout& field, std::string& value, std::uint8_t editAttribute,
+                   std::uint8_t normalAttribute) {
+  std::uint8_t notedAttribute = CurrentTextAttribute();
+  FieldEdit edit{field, StartingText(value, field.type, field.width, field.decimals)};
+  LeftJustifyField(edit.buffer);
+  edit.buffer = FitToWidth(edit.buffer, field.width);
+  PadTrailingBlanks(edit.buffer);
+  SetTextAttribute(editAttribute);
+  WriteBuffer(edit);
+  for (;;) {
+    KeepCursorInField(edit);
+    MoveCursor(field.column + edit.cursor, field.row);
+    std::optional<FieldEnd> end = ActOnKey(GetFormKey(), edit);
+    if (end && FinishField(edit, value, editAttribute, normalAttribute)) {
+      SetTextAttribute(notedAttribute);
+      return *end;
+    }
   }
 }
 

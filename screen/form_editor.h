@@ -23,6 +23,14 @@ struct FieldLayout {
 // Reads the FieldSpec; for an 'S' field sets upperCaseInput from position 8.
 FieldLayout ParseFieldSpec(std::string_view fieldSpec);
 
+// How a field was left: Esc, Enter, or another key that is no editing key
+// (its extended code in `key`).
+enum class FieldExit { escape, enter, otherKey };
+struct FieldEnd {
+  FieldExit how = FieldExit::escape;
+  std::uint8_t key = 0;
+};
+
 // Shows every field (each value cut to its field's width), then (with
 // editMode) edits from currentField on until a key that the form does not
 // move by ends it; exitKey is 0 for Esc, else that key's extended code (59
@@ -31,11 +39,11 @@ void EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> va
               std::int16_t& exitKey, std::int16_t& currentField, bool editMode, std::uint8_t editAttribute,
               std::uint8_t normalAttribute);
 
-// Edits one value in place; exitKey: 0 Esc, 1 Enter, else the extended code.
+// Edits one value in place in the field and tells how the field was left.
 // A value longer than the field is shown cut and comes back whole unless
 // typing, Del or Backspace changed the field's text.
-void EditField(int row, int column, std::string& value, char type, int width, int decimals, std::int16_t& exitKey,
-               std::uint8_t editAttribute, std::uint8_t normalAttribute);
+FieldEnd EditField(const FieldLayout& field, std::string& value, std::uint8_t editAttribute,
+                   std::uint8_t normalAttribute);
 
 // A key or mouse event: the character, or 0 and the extended code.
 struct FormKey {

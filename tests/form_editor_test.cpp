@@ -66,11 +66,11 @@ class FormEditor : public ::testing::Test {
   }
 
   // Edits `value` in the field of `fieldSpec` (row 1 of the whole screen) with
-  // the script; gives the value and sets exitKey.
+  // the script; gives the value and sets fieldEnd.
   std::string Edit(const std::string& fieldSpec, std::string value, const std::vector<Input>& script) {
     Queue(script);
     FieldLayout field = ParseFieldSpec(fieldSpec);
-    EditField(field.row, field.column, value, field.type, field.width, field.decimals, exitKey, 0x5F, 0x1B);
+    fieldEnd = EditField(field, value, 0x5F, 0x1B);
     EXPECT_EQ(TestInputsLeft(), 0u) << "the field ended before the script did";
     return value;
   }
@@ -99,7 +99,11 @@ class FormEditor : public ::testing::Test {
   }
 
   std::int16_t exitKey = -1;
+  FieldEnd fieldEnd;
 };
+
+// How a field was left, for comparing.
+std::pair<FieldExit, int> Left(const FieldEnd& end) { return {end.how, end.key}; }
 
 TEST_F(FormEditor, ParseFieldSpecReadsByPosition) {
   FieldLayout text = ParseFieldSpec("S061860G");
@@ -169,7 +173,7 @@ TEST_F(FormEditor, TextFieldKeys) {
     SCOPED_TRACE(c.what);
     SetUp();
     EXPECT_EQ(Edit(c.fieldSpec, c.value, c.script), c.expected);
-    EXPECT_EQ(exitKey, 1);
+    EXPECT_EQ(fieldEnd.how, FieldExit::enter);
     EXPECT_EQ(BeepCount(), c.beeps);
     EXPECT_FALSE(toolkit.insertMode);
     EXPECT_FALSE(toolkit.upperCaseInput);
@@ -203,20 +207,22 @@ TEST_F(FormEditor, LongValues) {
 
 TEST_F(FormEditor, KeysThatEndAField) {
   EXPECT_EQ(Edit("S011810G", "AB", {Typed("x"), escape}), "x         ");
-  EXPECT_EQ(exitKey, 0);
+  EXPECT_EQ(fieldEnd.how, FieldExit::escape);
+  EXPECT_EQ(Edit("S011810G", "AB", {Typed("x"), enter}), "x         ");
+  EXPECT_EQ(fieldEnd.how, FieldExit::enter);
   EXPECT_EQ(Edit("S011810G", "AB", {Key(f1)}), "AB        ");
-  EXPECT_EQ(exitKey, f1);
+  EXPECT_EQ(Left(fieldEnd), std::make_pair(FieldExit::otherKey, f1));
   EXPECT_EQ(Edit("S011810G", "AB", {Key(pageUp)}), "AB        ");
-  EXPECT_EQ(exitKey, pageUp);
+  EXPECT_EQ(Left(fieldEnd), std::make_pair(FieldExit::otherKey, pageUp));
   EXPECT_EQ(Edit("S011810G", "AB", {Key(home)}), "AB        ");
-  EXPECT_EQ(exitKey, home);
+  EXPECT_EQ(Left(fieldEnd), std::make_pair(FieldExit::otherKey, home));
 }
 
 TEST_F(FormEditor, FieldShowsInEditColoursThenNormal) {
   WriteAt(1, 1, RepeatChar(80, '.'), 0x07);
   Queue({Key(left), enter});  // the beep's pause shows the screen while editing
   std::string value = "AB";
-  EditField(1, 18, value, 'S', 5, 0, exitKey, 0x5F, 0x1B);
+  EditField(ParseFieldSpec("S011805G"), value, 0x5F, 0x1B);
   EXPECT_EQ(TestScreenRowAtPause(0, 1).substr(16, 7), ".AB\xFF\xFF\xFF.");
   EXPECT_EQ(TestAttributeAtPause(0, 1, 18), 0x5F);
   EXPECT_EQ(TestAttributeAtPause(0, 1, 22), 0x5F);
@@ -255,6 +261,9 @@ TEST_F(FormEditor, NumericFields) {
       {"too big: refused, then edited again from the start", "N0118052", "",
        {Typed("150"), enter, Typed("2"), enter}, " 2.00", " 2.00", 1},
       {"too small: refused", "N0118052", "", {Typed("0.005"), enter, Typed("5"), enter}, " 5.00", " 5.00", 1},
+      {"exactly the lower bound: refused", "N0118052", "", {Typed("0.01"), enter, Typed("5"), enter}, " 5.00",
+       " 5.00", 1},
+      {"just above the lower bound: taken", "N0118052", "", {Typed("0.011"), enter}, " 0.01", " 0.01", 0},
       {"negative: refused", "N0118052", "", {Typed("-3"), enter, Typed("3"), enter}, " 3.00", " 3.00", 1},
       {"a slash inside is no number: zero", "N0118052", "", {Typed("1/2"), enter}, "", " 0.00", 0},
       {"the text is cut at its first blank", "N011803N", "", {Typed("1"), Key(right), Typed("2"), enter}, "  1",
@@ -264,7 +273,7 @@ TEST_F(FormEditor, NumericFields) {
 
 TEST_F(FormEditor, RefusedNumberKeepsTheKeyThatEndedIt) {
   EXPECT_EQ(Edit("N0118052", "", {Typed("150"), Key(f1), Typed("1"), escape}), " 1.00");
-  EXPECT_EQ(exitKey, 0);
+  EXPECT_EQ(fieldEnd.how, FieldExit::escape);
 }
 
 // The form: shown in full, then edited field after field.
@@ -387,9 +396,8 @@ TEST_F(FormEditor, MouseDrivesAField) {
   TestQueueKeys("x");
   TestQueueMouse(0, 0, 2);   // right button: Esc
   std::string value = "ABC";
-  EditField(1, 18, value, 'S', 5, 0, exitKey, 0x5F, 0x1B);
+  EXPECT_EQ(EditField(ParseFieldSpec("S011805G"), value, 0x5F, 0x1B).how, FieldExit::escape);
   EXPECT_EQ(value, "AxC  ");
-  EXPECT_EQ(exitKey, 0);
 }
 
 TEST_F(FormEditor, NumberConversions) {
