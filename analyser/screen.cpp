@@ -7,18 +7,25 @@
 #include "screen/primitives.h"
 #include "screen/windows.h"
 
+// Each window: top row, left column, height, width, text and frame
+// attributes, border style, shadow attribute and type, explode.
 void OpenAnalyserScreen() {
+  // The main frame over the whole screen, shaded between the panels.
   OpenWindow(1, 1, 25, 80, 0x3B, 0x3B, 2, 2, 0, 0);
   WriteFrameTitle(2, 0x3F, "[ Tolvane " + run.versionText + " ]");
   for (int row = 9; row <= 17; ++row) WriteInWindow(row, 1, run.fillLine);
+  // The settings panel (rows 2 to 9, no frame), where the progress lines go too.
   OpenWindow(2, 2, 8, 78, 0x1F, 0x1F, 0, 0, 0, 0);
+  // The banner box, with a shadow on its right.
   OpenWindow(11, 5, 4, 72, 0x5E, 0x5F, 2, 0x07, 2, 0);
   WriteCentred(12, 6, 76, "Tolvane  " + run.versionText + bannerCredit, 0x5F);
   WriteCentred(13, 6, 76, bannerSecondCredit, 0x5E);
+  // The activity log window, rows 17 to 24: the scan's lines scroll in it.
   OpenWindow(17, 2, 8, 78, 0x1F, 0x1A, 2, 0, 0, 0);
   WriteFrameTitle(2, 0x1E, "[ Activity Log Window ]");
 }
 
+// The red alert box, rows 5 to 7, over the settings panel.
 void OpenAlertBox() { OpenWindow(5, 5, 3, 70, 0x4F, 0x4F, 2, 0x0C, 2, 0); }
 
 void CloseAnalyserScreen(int count, int pause) {

@@ -22,7 +22,9 @@ constexpr std::int16_t exitOnEscape = 0;
 constexpr std::int16_t exitOnSave = keyF1;
 
 // The twelve fields in configuration-line order: type, window row,
-// column 18, width, capitals ("C") or as typed ("G") or no decimals.
+// column 18, width, capitals ("C") or as typed ("G") or no decimals. So
+// "S011860C" is a text field on row 1 at column 18, 60 wide, in capitals,
+// and "N041801N" a number on row 4, one digit wide, without decimals.
 const std::array<std::string, fieldCount> fieldSpecs = {
     "S011860C", "S021860C", "S031860C", "N041801N", "S051860C", "S061860G",
     "S071830G", "S081801C", "S091845C", "S101845C", "S111845C", "S121845C",

@@ -47,9 +47,11 @@ inline int CellIndex(int row, int column) { return (row - 1) * screenColumns + (
 inline bool OnScreen(int index) { return index >= 0 && index < screenCellCount; }
 
 // The cells of a block, its rows in their true order. A block runs on by
-// cell index past column 80, so the rows below its last may be reached.
+// cell index: a start left of column 1 reaches into the rows above its
+// first, an end past column 80 into the rows below its last.
 inline ScreenCell* BlockCells(int row, int column, int height, int width) {
-  return CellsOfRows(row, row + height + std::max(column + width, 0) / screenColumns);
+  int rowsAbove = column < 1 ? (screenColumns - column) / screenColumns : 0;
+  return CellsOfRows(row - rowsAbove, row + height + std::max(column + width, 0) / screenColumns);
 }
 
 // Writes the text from (row, column) on, cell index after cell index.

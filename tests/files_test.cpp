@@ -116,6 +116,8 @@ TEST(DosTextFiles, LineEndsAndCtrlZAtTheEndOfABlock) {
       {"\rNEXT\r\n", {"", "NEXT"}},       // a CR without LF
       {"\nNEXT\n", {"", "NEXT"}},         // a bare LF last in the block
       {"\n\rNEXT", {"", "", "NEXT"}},     // LF last, CR first in the next block
+      // Ctrl-Z last in the block, more than a block after it: left unread
+      {"\x1A" + std::string(block + 100, 'b') + "\r\nAFTER\r\n", {""}},
   };
   for (const Case& c : cases) {
     std::string head(block - 1, 'a');

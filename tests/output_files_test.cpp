@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analyser/page_text.h"
 #include "platform/test_platform.h"
 #include "tests/test_support.h"
 
@@ -73,6 +74,25 @@ TEST_P(OutputFiles, MatchExpectedPages) {
   EXPECT_EQ(ReadWholeFile(c.colourName), ReadWholeFile(fixture + "expected.bbs"));
   EXPECT_EQ(ReadWholeFile(c.ripName), ReadWholeFile(fixture + "expected.rip"));
   EXPECT_FALSE(PathExistsForTest("WORK.DAT"));
+}
+
+// The date line of the page, each ordinal suffix and the teens' "th".
+TEST(DisplayFiles, DateLineOrdinals) {
+  struct Case {
+    int day;
+    const char* text;
+  } cases[] = {
+      {1, "Wednesday, March 1st, 1995"},   {2, "Wednesday, March 2nd, 1995"},
+      {3, "Wednesday, March 3rd, 1995"},   {4, "Wednesday, March 4th, 1995"},
+      {11, "Wednesday, March 11th, 1995"}, {12, "Wednesday, March 12th, 1995"},
+      {13, "Wednesday, March 13th, 1995"}, {21, "Wednesday, March 21st, 1995"},
+      {22, "Wednesday, March 22nd, 1995"}, {23, "Wednesday, March 23rd, 1995"},
+      {31, "Wednesday, March 31st, 1995"},
+  };
+  for (const Case& c : cases) {
+    TestSetDate({1995, 3, c.day, 3});
+    EXPECT_EQ(TodayText(), c.text);
+  }
 }
 
 // Yesterday's pages are replaced whole: through a symbolic link its target

@@ -264,6 +264,13 @@ TEST_F(Screen, SequentialTextWrapsAndScrollsInsideTheTextWindow) {
   EXPECT_EQ(TestScreenRow(21).substr(2, 6), "line 8");
   EXPECT_EQ(TestScreenRow(22).substr(2, 76), std::string(76, 'x'));
   EXPECT_EQ(TestAttributeAt(23, 3), 0x1F);
+  MoveCursor(76, 6);  // the window's last column and row
+  EXPECT_EQ(CursorColumn(), 76);
+  EXPECT_EQ(CursorRow(), 6);
+  MoveCursor(77, 1);  // outside the window: the cursor stays
+  MoveCursor(1, 7);
+  EXPECT_EQ(CursorColumn(), 76);
+  EXPECT_EQ(CursorRow(), 6);
 }
 
 // Scrolling turns the window's rows instead of moving them: whatever looks
@@ -301,6 +308,28 @@ TEST_F(Screen, AScrolledWindowMixesWithWritesSavedAreasAndANewWindow) {
   EXPECT_EQ(TestScreenRow(23).substr(2, 76), std::string(76, ' '));
   EXPECT_EQ(TestScreenRow(17), std::string(80, ' '));
   EXPECT_EQ(TestScreenRow(24), std::string(80, ' '));
+}
+
+// A block that starts left of column 1 runs on into the row above it: just
+// under a window that has scrolled, that row too must be in its true order.
+TEST_F(Screen, ABlockLeftOfColumnOneUnderAScrolledWindow) {
+  auto scrollRowsOneToTenTwice = [] {
+    SetTextWindow(1, 1, 80, 10);
+    for (char letter = 'A'; letter <= 'K'; ++letter) WriteText(std::string(80, letter));  // rows C to K, row 10 blank
+  };
+  scrollRowsOneToTenTwice();
+  WriteAt(11, 0, "XY", 0x4F);
+  EXPECT_EQ(TestScreenRow(8), std::string(80, 'J'));
+  EXPECT_EQ(TestScreenRow(10), std::string(79, ' ') + "X");
+  EXPECT_EQ(TestScreenRow(11).substr(0, 1), "Y");
+
+  SetUp();
+  scrollRowsOneToTenTwice();
+  OpenWindow(11, 1, 5, 20, 0x4F, 0x4E, 1, 0, 0, 0);  // its saved area starts at column -1
+  CloseWindow();
+  EXPECT_EQ(TestScreenRow(8), std::string(80, 'J'));
+  EXPECT_EQ(TestScreenRow(9), std::string(80, 'K'));
+  EXPECT_EQ(TestScreenRow(10), std::string(80, ' '));
 }
 
 }  // namespace
