@@ -25,12 +25,17 @@ constexpr std::string_view spinnerSets[] = {
     "\xC9\xBB\xBC\xC8",
 };
 
+// The spinner's character of the style at the current step, which starts
+// again at 1 past the style's last.
+std::string_view SpinnerCharacter(std::int16_t style) {
+  std::string_view set = spinnerSets[style >= 1 && style <= 5 ? style - 1 : 0];
+  if (run.progressStep > static_cast<int>(set.size())) run.progressStep = 1;
+  return set.substr(static_cast<std::size_t>(run.progressStep - 1), 1);
+}
+
 constexpr int echoWidth = 75;
 
-void EchoLine(std::string_view line) {
-  WriteText(line.substr(0, echoWidth));
-  WriteLineEnd();
-}
+void EchoLine(std::string_view line) { WriteLine(line.substr(0, echoWidth)); }
 
 // Runs in one directory take turns with its work file: while another node
 // holds the directory, the activity window says so, shown at once, and the
@@ -46,8 +51,9 @@ void TakeTurnInWorkDirectory(DirectoryLock& turn) {
 // both files closed.
 void ScanIntoWorkFile(TextReader& log) {
   ReadTextLine(log, run.currentLine, maxTextLength);
+  ShowProgress(run.progressStyle);
   do {
-    ShowProgress(run.progressStyle);
+    TurnSpinner(run.progressStyle);
     if (ClassifyUnlessSkipped(run.currentLine)) {
       EchoLine(run.currentLine);
       ++run.progressStep;
@@ -64,9 +70,7 @@ void ScanIntoWorkFile(TextReader& log) {
 }  // namespace
 
 void ShowProgress(std::int16_t style) {
-  std::string_view set = spinnerSets[style >= 1 && style <= 5 ? style - 1 : 0];
-  if (run.progressStep > static_cast<int>(set.size())) run.progressStep = 1;
-  std::string_view spinner = set.substr(static_cast<std::size_t>(run.progressStep - 1), 1);
+  std::string_view spinner = SpinnerCharacter(style);
   std::uint8_t yellow = MakeAttribute(14, 1);
   std::uint8_t white = MakeAttribute(15, 1);
   std::uint8_t green = MakeAttribute(10, 1);
@@ -78,6 +82,12 @@ void ShowProgress(std::int16_t style) {
   WriteAt(8, 13, "(", yellow);
   WriteAt(8, 14, spinner, green);
   WriteAt(8, 15, ")", yellow);
+}
+
+void TurnSpinner(std::int16_t style) {
+  std::string_view spinner = SpinnerCharacter(style);
+  WriteAt(7, 14, spinner, MakeAttribute(15, 1));
+  WriteAt(8, 14, spinner, MakeAttribute(10, 1));
 }
 
 void ScanActivityLog() {

@@ -1,6 +1,7 @@
 #include "platform/cells.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 unsigned screenChangesNoted = 0;
@@ -21,6 +22,17 @@ struct TextDriver {
 };
 
 TextDriver driver;
+
+// Lines written by WriteLine and not yet put into the cells: the last
+// window-height of them, in a ring, in the driver's attribute.
+struct HeldLines {
+  char text[screenRows][screenColumns];
+  std::uint8_t length[screenRows];
+  int next = 0;     // the slot of the next line
+  int written = 0;  // since the cells last got them, counted up to three window-heights
+};
+
+HeldLines held;
 
 int WindowWidth() { return driver.window.right - driver.window.left + 1; }
 int WindowHeight() { return driver.window.bottom - driver.window.top + 1; }
@@ -76,55 +88,8 @@ void NextRow() {
   }
 }
 
-}  // namespace
-
-ScreenCell* CellsOfRows(int top, int bottom) {
-  if (driver.ringTurn != 0 && top <= driver.window.bottom && bottom >= driver.window.top) SettleRing();
-  return screenCells;
-}
-
-void SetTextWindow(int left, int top, int right, int bottom) {
-  SettleRing();
-  driver.window = {std::clamp(left, 1, screenColumns), std::clamp(top, 1, screenRows),
-                   std::clamp(right, 1, screenColumns), std::clamp(bottom, 1, screenRows)};
-  driver.column = 1;
-  driver.row = 1;
-  NoteScreenChanged();
-}
-
-TextWindow CurrentTextWindow() { return driver.window; }
-
-void ClearTextWindow() {
-  for (int row = driver.window.top; row <= driver.window.bottom; ++row) BlankRow(row);
-  driver.ringTurn = 0;  // blank rows stand in any order
-  driver.column = 1;
-  driver.row = 1;
-  NoteScreenChanged();
-}
-
-void ClearScreen() {
-  SetTextWindow(1, 1, screenColumns, screenRows);
-  ClearTextWindow();
-}
-
-void MoveCursor(int column, int row) {
-  if (column < 1 || row < 1 || column > WindowWidth() || row > WindowHeight()) return;
-  driver.column = column;
-  driver.row = row;
-  NoteScreenChanged();
-}
-
-int CursorColumn() { return driver.column; }
-int CursorRow() { return driver.row; }
-
-int CursorCellIndex() {
-  return (driver.window.top + driver.row - 2) * screenColumns + driver.window.left + driver.column - 2;
-}
-
-void SetTextAttribute(std::uint8_t attribute) { driver.attribute = attribute; }
-std::uint8_t CurrentTextAttribute() { return driver.attribute; }
-
-void WriteText(std::string_view text) {
+// WriteText without the note of the change.
+void PutText(std::string_view text) {
   while (!text.empty()) {
     auto room = static_cast<std::size_t>(WindowWidth() - driver.column + 1);
     std::size_t count = std::min(room, text.size());
@@ -138,10 +103,114 @@ void WriteText(std::string_view text) {
       NextRow();
     }
   }
+}
+
+// Puts the held lines into the cells, as WriteText and NextRow would have
+// when WriteLine was called. Each held line fills one row from column 1,
+// and a line followed by window-height more has scrolled out of the window
+// with its row: of those only the row ends count. Two window-heights of row
+// ends from anywhere leave the window blank and the cursor on its bottom
+// row, as any more would, so the count of lines stops there.
+void PutHeldLines() {
+  if (held.written == 0) return;
+  int height = WindowHeight();
+  int kept = std::min(held.written, height);
+  for (int k = held.written - kept; k > 0; --k) NextRow();
+  for (int k = kept; k > 0; --k) {
+    int slot = (held.next - k + height) % height;
+    PutText(std::string_view(held.text[slot], held.length[slot]));
+    NextRow();
+  }
+  held.written = 0;
+  held.next = 0;
+}
+
+}  // namespace
+
+ScreenCell* CellsOfRows(int top, int bottom) {
+  if (top <= driver.window.bottom && bottom >= driver.window.top) {
+    PutHeldLines();
+    SettleRing();
+  }
+  return screenCells;
+}
+
+void SetTextWindow(int left, int top, int right, int bottom) {
+  PutHeldLines();
+  SettleRing();
+  driver.window = {std::clamp(left, 1, screenColumns), std::clamp(top, 1, screenRows),
+                   std::clamp(right, 1, screenColumns), std::clamp(bottom, 1, screenRows)};
+  driver.column = 1;
+  driver.row = 1;
+  NoteScreenChanged();
+}
+
+TextWindow CurrentTextWindow() { return driver.window; }
+
+void ClearTextWindow() {
+  PutHeldLines();
+  for (int row = driver.window.top; row <= driver.window.bottom; ++row) BlankRow(row);
+  driver.ringTurn = 0;  // blank rows stand in any order
+  driver.column = 1;
+  driver.row = 1;
+  NoteScreenChanged();
+}
+
+void ClearScreen() {
+  SetTextWindow(1, 1, screenColumns, screenRows);
+  ClearTextWindow();
+}
+
+void MoveCursor(int column, int row) {
+  PutHeldLines();
+  if (column < 1 || row < 1 || column > WindowWidth() || row > WindowHeight()) return;
+  driver.column = column;
+  driver.row = row;
+  NoteScreenChanged();
+}
+
+int CursorColumn() {
+  PutHeldLines();
+  return driver.column;
+}
+
+int CursorRow() {
+  PutHeldLines();
+  return driver.row;
+}
+
+int CursorCellIndex() {
+  PutHeldLines();
+  return (driver.window.top + driver.row - 2) * screenColumns + driver.window.left + driver.column - 2;
+}
+
+void SetTextAttribute(std::uint8_t attribute) {
+  PutHeldLines();
+  driver.attribute = attribute;
+}
+std::uint8_t CurrentTextAttribute() { return driver.attribute; }
+
+void WriteText(std::string_view text) {
+  PutHeldLines();
+  PutText(text);
   NoteScreenChanged();
 }
 
 void WriteLineEnd() {
+  PutHeldLines();
   NextRow();
+  NoteScreenChanged();
+}
+
+void WriteLine(std::string_view text) {
+  if (driver.column != 1 || text.size() >= static_cast<std::size_t>(WindowWidth())) {
+    WriteText(text);
+    WriteLineEnd();
+    return;
+  }
+  std::memcpy(held.text[held.next], text.data(), text.size());
+  held.length[held.next] = static_cast<std::uint8_t>(text.size());
+  held.next = held.next + 1 < WindowHeight() ? held.next + 1 : 0;
+  if (held.written < 3 * WindowHeight()) ++held.written;
   NoteScreenChanged();
 }

@@ -20,8 +20,10 @@ struct ScreenCell {
 // rows top to bottom (counted from 1, out-of-range rows allowed) in their
 // true order. Scrolling the text window moves no cells: its rows are used
 // as a ring, and this puts them back in order first when the rows asked
-// for overlap the window. Everything outside the driver reaches the cells
-// only through this, for reading and for writing.
+// for overlap the window, after putting in the lines WriteLine holds.
+// Everything outside the driver reaches the cells only through this, for
+// reading and for writing, so whoever looks at the cells (the presenter, a
+// pause, a window saving what it covers, a test) sees every line written.
 ScreenCell* CellsOfRows(int top, int bottom);
 
 // Changes noted since the program started, counted in line by
@@ -69,3 +71,10 @@ void WriteText(std::string_view text);
 
 // Ends the line: cursor to column 1 of the next row, scrolling at the bottom.
 void WriteLineEnd();
+
+// WriteText and WriteLineEnd. A text narrower than the window, written at
+// the start of a row, is only held (the last window-height of them): it
+// goes into the cells when anything reaches them or the driver's state.
+// The scan echoes every line of a log this way, and the screen is
+// presented at most 25 times a second.
+void WriteLine(std::string_view text);

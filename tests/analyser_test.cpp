@@ -172,6 +172,31 @@ TEST_F(Analyser, SpinnerOfEachStyle) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(TestAttributeAt(places[i][0], places[i][1]), expected[i]) << i;
 }
 
+// After the first line the scan turns the spinner alone: the progress
+// lines must then be those that ShowProgress draws, at every step and wrap.
+TEST_F(Analyser, TurningTheSpinnerDrawsWhatShowProgressDraws) {
+  ToolkitInit();
+  auto progressLines = [] {
+    std::string cells;
+    for (int row : {7, 8}) {
+      for (int column = 1; column <= 16; ++column) cells += {TestScreenRow(row)[column - 1], static_cast<char>(TestAttributeAt(row, column))};
+    }
+    return cells;
+  };
+  for (std::int16_t style : {1, 2, 3, 4, 5}) {
+    run.progressStep = 1;
+    ShowProgress(style);
+    for (int step = 2; step <= 10; ++step) {
+      run.progressStep = static_cast<std::int16_t>(step);
+      TurnSpinner(style);
+      std::string turned = progressLines();
+      run.progressStep = static_cast<std::int16_t>(step);
+      ShowProgress(style);
+      EXPECT_EQ(turned, progressLines()) << style << " step " << step;
+    }
+  }
+}
+
 TEST_F(Analyser, OnlyHandledLinesAdvanceTheSpinner) {
   WriteWholeFile("T.CFG", Config("1"));
   struct Case {

@@ -333,3 +333,56 @@ TEST_F(Screen, ABlockLeftOfColumnOneUnderAScrolledWindow) {
 }
 
 }  // namespace
+
+// WriteLine holds the lines it can and gives them to the cells when
+// anything looks: the screen and the cursor are then those of WriteText
+// and WriteLineEnd, whatever comes next, after fewer lines than the window
+// is high or many more, from any row, for lines too wide to be held too.
+TEST_F(Screen, HeldLinesAreThoseOfWriteTextWhenAnythingLooks) {
+  struct Case {
+    int startColumn, startRow, lines, length;
+  } cases[] = {{1, 1, 3, 10}, {1, 5, 3, 10}, {1, 1, 8, 37}, {1, 1, 9, 20}, {1, 3, 30, 5},
+               {1, 2, 11, 38}, {1, 2, 4, 50}, {4, 2, 12, 6}, {1, 1, 5, 0}};
+  struct Look {
+    const char* name;
+    void (*step)();
+  } looks[] = {
+      {"nothing", [] {}},
+      {"a row outside the window", [] { TestScreenRow(2); }},
+      {"a text", [] { WriteText("after"); }},
+      {"a line end", [] { WriteLineEnd(); }},
+      {"an attribute", [] { SetTextAttribute(0x4F); WriteText("red"); }},
+      {"the cursor", [] { MoveCursor(CursorColumn() + 2, CursorRow() > 1 ? CursorRow() - 1 : 1); WriteText("m"); }},
+      {"a new window", [] { SetTextWindow(5, 12, 30, 14); WriteText("new"); }},
+      {"a clear", [] { ClearTextWindow(); }},
+  };
+  auto screenAfter = [](const Case& c, const Look& look, bool held) {
+    TestResetPlatform();
+    FillWithPattern();
+    SetTextWindow(3, 10, 40, 17);  // 38 wide, 8 high
+    SetTextAttribute(0x1E);
+    MoveCursor(c.startColumn, c.startRow);
+    for (int k = 0; k < c.lines; ++k) {
+      std::string line = std::to_string(k) + std::string(static_cast<std::size_t>(c.length), static_cast<char>('a' + k % 26));
+      line.resize(static_cast<std::size_t>(c.length));
+      if (held) {
+        WriteLine(line);
+      } else {
+        WriteText(line);
+        WriteLineEnd();
+      }
+    }
+    look.step();
+    std::vector<ScreenCell> cells = ScreenCopy();
+    cells.push_back({static_cast<std::uint8_t>(CursorColumn()), static_cast<std::uint8_t>(CursorRow())});
+    return cells;
+  };
+  for (const Case& c : cases) {
+    for (const Look& look : looks) {
+      std::vector<ScreenCell> expected = screenAfter(c, look, false);
+      std::vector<ScreenCell> got = screenAfter(c, look, true);
+      EXPECT_EQ(std::memcmp(expected.data(), got.data(), sizeof(ScreenCell) * expected.size()), 0)
+          << c.startRow << " " << c.lines << " " << c.length << ", then " << look.name;
+    }
+  }
+}
