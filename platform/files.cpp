@@ -306,12 +306,21 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 
 // Takes the lock with the flock operation; false when LOCK_NB finds it held.
 // flock is BSD's, not POSIX: Linux, the BSDs and macOS have it.
+// The location of a failed lock operation: the directory by the file it
+// holds, and by its whole host path (a relative "." would tell nothing).
+std::string LockLocation(std::string_view operation, const DirectoryLock& lock) {
+  char* absolute = realpath(lock.nativePath.c_str(), nullptr);
+  std::string host = absolute != nullptr ? absolute : lock.nativePath;
+  std::free(absolute);
+  return FileLocation(operation, lock.name, host);
+}
+
 bool TakeLock(DirectoryLock& lock, int operation) {
   for (;;) {
     if (!FaultInjected(FileOperation::lock) && flock(lock.descriptor, operation) == 0) return true;
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) return false;
-    RuntimeError(accessDenied, FileLocation("lock of", lock.nativePath, lock.nativePath));
+    RuntimeError(accessDenied, LockLocation("lock of", lock));
   }
 }
 
@@ -554,9 +563,13 @@ DirectoryLock::~DirectoryLock() {
 
 bool TryLockDirectoryOf(DirectoryLock& lock, std::string_view dosPath) {
   lock.nativePath = ParentOf(ResolveDosPath(dosPath));
+  lock.name = "the directory of " + std::string(dosPath);
   lock.descriptor =
       FaultInjected(FileOperation::open) ? -1 : open(lock.nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock.descriptor < 0) StopOnOpen(errno, lock.nativePath, "lock", lock.nativePath);
+  if (lock.descriptor < 0) {
+    int error = errno;
+    RuntimeError(OpenErrorNumber(error, lock.nativePath), LockLocation("lock of", lock));
+  }
   return TakeLock(lock, LOCK_EX | LOCK_NB);
 }
 
@@ -565,5 +578,5 @@ void WaitForDirectoryLock(DirectoryLock& lock) { TakeLock(lock, LOCK_EX); }
 void UnlockDirectory(DirectoryLock& lock) {
   int descriptor = lock.descriptor;
   lock.descriptor = -1;
-  if (CloseFile(descriptor) != 0) RuntimeError(diskReadError, FileLocation("close of", lock.nativePath, lock.nativePath));
+  if (CloseFile(descriptor) != 0) RuntimeError(diskReadError, LockLocation("close of", lock));
 }

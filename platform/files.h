@@ -121,6 +121,7 @@ void RemoveUnfinishedFiles();
 struct DirectoryLock {
   int descriptor = -1;
   std::string nativePath;  // the directory
+  std::string name;        // "the directory of WORK.DAT", for error reports
   ~DirectoryLock();
 };
 

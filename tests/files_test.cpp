@@ -466,6 +466,25 @@ TEST(FileIdentity, AnOutputNamingAnInputIsRefused) {
 
 // A second holder of a directory's lock is told to wait, and its wait ends
 // when the first lets go.
+// A directory that may be written but not read cannot be locked; the
+// report names it by the file it holds and by its whole path.
+TEST(DirectoryLocks, AFailedLockNamesTheDirectory) {
+  ScopedWorkDirectory work;
+  chmod(".", 0777);
+  std::filesystem::create_directories("NODES");
+  chmod("NODES", 0333);
+  std::string expected = "Runtime error 5 at lock of the directory of NODES\\WORK.DAT (" + std::filesystem::canonical(work.path).string() + "/NODES).";
+  int result = StopNumberUnprivileged([&expected] {
+    try {
+      DirectoryLock lock;
+      TryLockDirectoryOf(lock, "NODES\\WORK.DAT");
+    } catch (const RuntimeStop& stop) {
+      RuntimeError(RuntimeErrorReport(stop) == expected ? 42 : 1, "");
+    }
+  });
+  EXPECT_EQ(result, 42) << expected;
+}
+
 TEST(DirectoryLocks, ASecondHolderWaitsForTheFirst) {
   ScopedWorkDirectory work;
   std::filesystem::create_directories("NODES");
