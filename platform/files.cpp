@@ -403,22 +403,38 @@ bool TextAtEnd(TextReader& reader) {
   return reader.position == reader.filled && !FillReader(reader);
 }
 
-void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {
-  line.clear();
+std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
+  reader.kept.clear();
+  bool split = false;
   while (reader.position < reader.filled || FillReader(reader)) {
     if (reader.nextCr < reader.position) reader.nextCr = OffsetOfNext(reader, '\r');
     if (reader.nextLf < reader.position) reader.nextLf = OffsetOfNext(reader, '\n');
     std::size_t end = std::min(reader.nextCr, reader.nextLf);
-    std::size_t length = end - reader.position;
-    line.append(reader.buffer.data() + reader.position, std::min(capacity - line.size(), length));
+    std::string_view piece(reader.buffer.data() + reader.position, end - reader.position);
     reader.position = end;
-    if (end == reader.filled) continue;
+    if (split || end == reader.filled) {
+      reader.kept.append(piece.substr(0, capacity - reader.kept.size()));
+      split = true;
+      if (end == reader.filled) continue;  // the line runs on in the next block
+    }
     ++reader.position;  // the CR or LF
-    if (reader.buffer[end] == '\n') return;
-    if (reader.position == reader.filled && !FillReader(reader)) return;
-    if (reader.buffer[reader.position] == '\n') ++reader.position;  // the LF of a CR LF
-    return;
+    bool crEnded = reader.buffer[end] == '\r';
+    std::string_view line = split ? std::string_view(reader.kept) : piece.substr(0, capacity);
+    if (!split && reader.position == reader.filled) {
+      // The buffer is filled anew before the next line.
+      reader.kept.assign(line);
+      line = reader.kept;
+    }
+    if (crEnded && (reader.position < reader.filled || FillReader(reader)) && reader.buffer[reader.position] == '\n') {
+      ++reader.position;  // the LF of a CR LF
+    }
+    return line;
   }
+  return reader.kept;
+}
+
+void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {
+  line.assign(NextTextLine(reader, capacity));
 }
 
 void CloseTextReader(TextReader& reader) {

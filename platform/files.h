@@ -50,6 +50,7 @@ struct TextReader {
   bool ctrlZ = false;  // a Ctrl-Z was read: the file ends where the buffer does
   std::size_t nextCr = 0;  // where the buffer's next CR and LF stand (or `filled`),
   std::size_t nextLf = 0;  // looked for again only once the position has passed them
+  std::string kept;  // the last line read, when it is not in the buffer (see NextTextLine)
   ~TextReader();
 };
 
@@ -58,8 +59,14 @@ void OpenTextReader(TextReader& reader, std::string_view dosPath);
 // True at the end of the file (physical end or Ctrl-Z next).
 bool TextAtEnd(TextReader& reader);
 
-// Reads one line into `line`, keeping its first `capacity` characters and
-// skipping the rest; at the end of the file the line is empty.
+// Reads one line, keeping its first `capacity` characters and skipping the
+// rest; at the end of the file the line is empty. The line is seen where it
+// stands in the reader's buffer, valid until the next line is read (through
+// a TextAtEnd too): only a line that ends the buffer's bytes or runs across
+// their end is copied, into `kept`, as the buffer is then filled anew.
+std::string_view NextTextLine(TextReader& reader, std::size_t capacity);
+
+// NextTextLine into `line`.
 void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity);
 
 void CloseTextReader(TextReader& reader);

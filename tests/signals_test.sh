@@ -113,13 +113,17 @@ wait "$holder" 2> /dev/null
 
 if [ "$can_hold" = 1 ]; then
   # While the colour page (first sync) or the RIP page (second) is written.
+  # The signal once that page's own new file is there (the colour page's
+  # is gone by the time the RIP page's is made).
   for stage in 1 2; do
+    page=BBS
+    [ "$stage" = 2 ] && page=RIP
     for signal in HUP INT TERM; do
       s="page$stage-$signal"
       dir="$work/$s"
       make_run "$dir" 10
       (cd "$dir" && held_at_sync "$stage" "$analyser" TEST.CFG > out 2>&1 < /dev/null) &
-      signal_when_there "$s" "$dir" "$dir/.TODAY.*.new-*" "$signal" $!
+      signal_when_there "$s" "$dir" "$dir/.TODAY.$page.new-*" "$signal" $!
       if [ "$stage" = 1 ]; then
         expect_untouched "$dir" "$s"
       else
