@@ -23,7 +23,7 @@ struct AnalyserRun {
   std::string headerPath;
   std::string versionText;
   std::string fillLine;
-  std::string currentLine;
+  std::string_view currentLine;  // during the scan, where the log's reader holds it
 };
 
 extern AnalyserRun run;

@@ -50,7 +50,7 @@ void TakeTurnInWorkDirectory(DirectoryLock& turn) {
 // Every line of the log classified, its rows written to the work file,
 // both files closed.
 void ScanIntoWorkFile(TextReader& log) {
-  ReadTextLine(log, run.currentLine, maxTextLength);
+  run.currentLine = NextTextLine(log, maxTextLength);
   ShowProgress(run.progressStyle);
   do {
     TurnSpinner(run.progressStyle);
@@ -58,7 +58,7 @@ void ScanIntoWorkFile(TextReader& log) {
       EchoLine(run.currentLine);
       ++run.progressStep;
     }
-    ReadTextLine(log, run.currentLine, maxTextLength);
+    run.currentLine = NextTextLine(log, maxTextLength);
   } while (!TextAtEnd(log));
   ClassifyLine(run.currentLine);
   WriteAt(7, 3, "Scanning Complete...", MakeAttribute(142, 1));

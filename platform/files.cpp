@@ -418,17 +418,19 @@ std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
       if (end == reader.filled) continue;  // the line runs on in the next block
     }
     ++reader.position;  // the CR or LF
-    bool crEnded = reader.buffer[end] == '\r';
-    std::string_view line = split ? std::string_view(reader.kept) : piece.substr(0, capacity);
-    if (!split && reader.position == reader.filled) {
-      // The buffer is filled anew before the next line.
-      reader.kept.assign(line);
-      line = reader.kept;
+    bool lfMayFollow = reader.buffer[end] == '\r';  // the LF of a CR LF is skipped
+    if (lfMayFollow && reader.position < reader.filled) {
+      if (reader.buffer[reader.position] == '\n') ++reader.position;
+      lfMayFollow = false;
     }
-    if (crEnded && (reader.position < reader.filled || FillReader(reader)) && reader.buffer[reader.position] == '\n') {
-      ++reader.position;  // the LF of a CR LF
+    if (!split) {
+      std::string_view line = piece.substr(0, capacity);
+      if (reader.position < reader.filled) return line;
+      reader.kept.assign(line);  // the buffer is filled anew before the next line
     }
-    return line;
+    // A CR that ends the buffer: its LF may start the next block.
+    if (lfMayFollow && FillReader(reader) && reader.buffer[0] == '\n') ++reader.position;
+    return reader.kept;
   }
   return reader.kept;
 }

@@ -129,6 +129,56 @@ TEST(DosTextFiles, LineEndsAndCtrlZAtTheEndOfABlock) {
   }
 }
 
+// NextTextLine's line stands in the reader's buffer: it must still be the
+// line after the TextAtEnd that follows it, also where that fills the
+// buffer anew (the line ends the block, or its CR does, or it runs across).
+// The next block is a whole one, so that it takes the place of every byte.
+TEST(DosTextFiles, ALineSeenInTheBufferOutlivesTheTestForTheEnd) {
+  ScopedWorkDirectory work;
+  constexpr std::size_t block = 1 << 16;
+  std::string head(block - 7, 'a');
+  std::string next;
+  while (next.size() < block) next += "NEXT" + std::to_string(next.size()) + "\r\n";
+  const std::string files[] = {
+      "one\r\ntwo\nthree\rfour",
+      head + "\r\nlas\r\n" + next,      // the line "las" ends the block with its LF
+      head + "\r\nlast\r" + "\n" + next,  // the CR of "last" last in the block
+      head + "\r\nlastw" + "ord\r\n" + next,  // "lastword" runs across
+      head + "\r\nlast\n" + "\r" + next,  // a bare LF last
+      std::string(2 * block - 1, 'y') + "\r" + "\n" + next,  // across a block to a CR that ends the next
+  };
+  // The lines by the rule: a CR, a CR LF or an LF ends each.
+  auto linesOf = [](const std::string& bytes, std::size_t capacity) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] != '\r' && bytes[i] != '\n') {
+        if (lines.back().size() < capacity) lines.back() += bytes[i];
+        continue;
+      }
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      if (i + 1 < bytes.size()) lines.emplace_back();
+    }
+    return lines;
+  };
+  for (const std::string& bytes : files) {
+    WriteWholeFile("input.txt", bytes);
+    for (std::size_t capacity : {std::size_t{255}, std::size_t{3}}) {
+      std::vector<std::string> expected = linesOf(bytes, capacity);
+      TextReader reader;
+      OpenTextReader(reader, "input.txt");
+      std::vector<std::string> seen;
+      bool more = !TextAtEnd(reader);
+      while (more) {
+        std::string_view line = NextTextLine(reader, capacity);
+        more = !TextAtEnd(reader);
+        seen.emplace_back(line);
+      }
+      CloseTextReader(reader);
+      EXPECT_EQ(seen, expected) << bytes.substr(bytes.size() > next.size() ? block - 7 : 0, 12) << " " << capacity;
+    }
+  }
+}
+
 TEST(DosTextFiles, CopyInTheSystemGivesTheBytesOrDeclines) {
   ScopedWorkDirectory work;
   std::string bytes = "ROW 1\r\n" + std::string(200000, 'r') + "\r\nLAST\r\n";
