@@ -1,7 +1,6 @@
 #include "analyser/caller_rows.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "analyser/run_state.h"
 #include "platform/text.h"
@@ -51,24 +50,31 @@ void TakeMinutes(std::string_view line) {
   DisarmCallerText(callerRow.minutesText);
 }
 
+namespace {
+
+// Appends the piece at `end`. Always compiled into its caller, so that the
+// copy of a constant piece, whose length is known there, is a few moves.
+[[gnu::always_inline]] inline void Put(char*& end, std::string_view piece) {
+  end = std::copy(piece.begin(), piece.end(), end);
+}
+
+}  // namespace
+
 void WriteCallerRow() {
-  // Made in place: the cells have their widths (time at most 5) and the
-  // marks and colours are the constant texts, so a row is at most 202
-  // characters; the room is checked all the same.
+  // Made in place: the marks and colours are the constant texts and each
+  // cell is cut to its width (time 5, name 29, place 24, speed 6, minutes
+  // 4), so a row is at most 202 characters.
   char row[256];
   char* end = row;
-  auto put = [&row, &end](std::string_view piece) {
-    std::size_t length = std::min(piece.size(), static_cast<std::size_t>(std::end(row) - end));
-    std::memcpy(end, piece.data(), length);
-    end += length;
-  };
-  put(columnSeparator); put(timeColor); put(callerRow.timeText);
-  put(columnSeparator); put(callerRow.nameColor); put(callerRow.nameText); put(cellEndColor);
-  put(columnSeparator); put(callerRow.nameColor); put(callerRow.fromText); put(cellEndColor);
-  put(columnSeparator); put(baudColor); put(callerRow.baudText);
-  put(columnSeparator); put(minutesColor); put(callerRow.minutesText);
-  put(columnSeparator); put(callerRow.newUserMark); put(callerRow.carrierMark);
-  put(callerRow.sleeperMark); put(callerRow.exceededMark); put(columnSeparator);
+  Put(end, columnSeparator); Put(end, timeColor); Put(end, std::string_view(callerRow.timeText).substr(0, 5));
+  Put(end, columnSeparator); Put(end, callerRow.nameColor); Put(end, std::string_view(callerRow.nameText).substr(0, 29));
+  Put(end, cellEndColor);
+  Put(end, columnSeparator); Put(end, callerRow.nameColor); Put(end, std::string_view(callerRow.fromText).substr(0, 24));
+  Put(end, cellEndColor);
+  Put(end, columnSeparator); Put(end, baudColor); Put(end, std::string_view(callerRow.baudText).substr(0, 6));
+  Put(end, columnSeparator); Put(end, minutesColor); Put(end, std::string_view(callerRow.minutesText).substr(0, 4));
+  Put(end, columnSeparator); Put(end, callerRow.newUserMark); Put(end, callerRow.carrierMark);
+  Put(end, callerRow.sleeperMark); Put(end, callerRow.exceededMark); Put(end, columnSeparator);
   WriteTextLine(workFile, std::string_view(row, static_cast<std::size_t>(end - row)));
   callerRow.sleeperMark = defaultSleeperMark;
   callerRow.exceededMark = defaultExceededMark;
