@@ -1,6 +1,7 @@
 #include "analyser/caller_rows.h"
 
 #include <algorithm>
+#include <array>
 
 #include "analyser/run_state.h"
 #include "platform/text.h"
@@ -17,17 +18,30 @@ void RightAlignText(std::string& cell, std::string_view text, int width) {
   cell.append(text.substr(0, room));
 }
 
-void DisarmCallerText(std::string& cell) {
-  for (char& character : cell) {
-    auto byte = static_cast<unsigned char>(character);
-    if (byte == '@') {
-      character = '\xE0';
-    } else if (byte == '|') {
-      character = '\xB3';
-    } else if (byte < 32 || byte == 127) {
-      character = ' ';
-    }
+namespace {
+
+// Each byte as DisarmCallerText leaves it.
+constexpr std::array<char, 256> disarmedBytes = [] {
+  std::array<char, 256> bytes{};
+  for (int byte = 0; byte < 256; ++byte) {
+    bytes[static_cast<std::size_t>(byte)] = byte == '@'                  ? '\xE0'
+                                            : byte == '|'                ? '\xB3'
+                                            : byte < 32 || byte == 127 ? ' '
+                                                                         : static_cast<char>(byte);
   }
+  return bytes;
+}();
+
+// Appends the piece at `end`. Always compiled into its caller, so that the
+// copy of a constant piece, whose length is known there, is a few moves.
+[[gnu::always_inline]] inline void Put(char*& end, std::string_view piece) {
+  end = std::copy(piece.begin(), piece.end(), end);
+}
+
+}  // namespace
+
+void DisarmCallerText(std::string& cell) {
+  for (char& character : cell) character = disarmedBytes[static_cast<unsigned char>(character)];
 }
 
 void ParseLogonLine(std::string_view line, int placeEnd) {
@@ -49,16 +63,6 @@ void TakeMinutes(std::string_view line) {
   RightAlignText(callerRow.minutesText, TakePiece(line, logged + 13, with - logged - 14), 4);
   DisarmCallerText(callerRow.minutesText);
 }
-
-namespace {
-
-// Appends the piece at `end`. Always compiled into its caller, so that the
-// copy of a constant piece, whose length is known there, is a few moves.
-[[gnu::always_inline]] inline void Put(char*& end, std::string_view piece) {
-  end = std::copy(piece.begin(), piece.end(), end);
-}
-
-}  // namespace
 
 void WriteCallerRow() {
   // Made in place: the marks and colours are the constant texts and each

@@ -65,26 +65,6 @@ constexpr EventPhrase eventPhrases[] = {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Where the caller's place ends in a logon line (position from 1): at "on
-// locally", or, in a line with a " bps", at the blank ahead of the speed
-// phrase's "at" whatever the speed's digits; 0 when neither.
-int PlaceEnd(std::string_view line) {
-  int end = FindText(line, "on locally");
-  if (FindBlankBps(line, 0) != std::string_view::npos) {
-    int bps = FindText(line, "bps");
-    int at = SpeedPhraseBefore(line, bps);
-    bool blankBeforeAt = at > 1 && line[static_cast<std::size_t>(at - 2)] == ' ';
-    end = blankBeforeAt ? at - 1 : bps - 9;
-  }
-  return end;
-}
-
-void CountLogon(std::string_view line, std::int64_t DailyCounters::*counter, std::string_view baudText) {
-  ++(counters.*counter);
-  ParseLogonLine(line, PlaceEnd(line));
-  RightAlignText(callerRow.baudText, baudText, 6);
-}
-
 // The bits of a line's search result.
 constexpr std::uint32_t localLogonBit = 1u << 0;
 constexpr std::uint32_t speedBit = 1u << 1;  // some "DIGIT bps": the line may name a speed
@@ -92,6 +72,25 @@ constexpr std::uint32_t timeLoggedBit = 1u << 2;
 constexpr std::uint32_t skipBit = 1u << 3;  // one of the scan's skip texts
 constexpr std::uint32_t CountedBit(std::size_t k) { return 1u << (4 + k); }
 constexpr std::uint32_t EventBit(std::size_t k) { return 1u << (4 + std::size(countedPhrases) + k); }
+
+// Where the caller's place ends in a logon line (position from 1): at "on
+// locally", or, in a line with a " bps", at the blank ahead of the speed
+// phrase's "at" whatever the speed's digits; 0 when neither. The phrase
+// search has told whether the line holds "on locally" at all.
+int PlaceEnd(std::string_view line, bool onLocally) {
+  if (FindBlankBps(line, 0) == std::string_view::npos) return onLocally ? FindText(line, "on locally") : 0;
+  int bps = FindText(line, "bps");
+  int at = SpeedPhraseBefore(line, bps);
+  bool blankBeforeAt = at > 1 && line[static_cast<std::size_t>(at - 2)] == ' ';
+  return blankBeforeAt ? at - 1 : bps - 9;
+}
+
+void CountLogon(std::string_view line, std::uint32_t found, std::int64_t DailyCounters::*counter,
+                std::string_view baudText) {
+  ++(counters.*counter);
+  ParseLogonLine(line, PlaceEnd(line, found & localLogonBit));
+  RightAlignText(callerRow.baudText, baudText, 6);
+}
 
 // Every speed phrase ends in a digit and " bps"; which speed it is comes
 // from the digits (see FindSpeeds).
@@ -137,13 +136,13 @@ SpeedsInLine FindSpeeds(std::string_view line) {
 }
 
 void ClassifyLogon(std::string_view line, std::uint32_t found) {
-  if (found & localLogonBit) CountLogon(line, localLogon.counter, localLogon.baudText);
+  if (found & localLogonBit) CountLogon(line, found, localLogon.counter, localLogon.baudText);
   if (!(found & speedBit)) return;
   SpeedsInLine speeds = FindSpeeds(line);
   for (std::size_t k = 0; k < std::size(speedPhrases); ++k) {
-    if (speeds.listed & (1u << k)) CountLogon(line, speedPhrases[k].counter, speedPhrases[k].baudText);
+    if (speeds.listed & (1u << k)) CountLogon(line, found, speedPhrases[k].counter, speedPhrases[k].baudText);
   }
-  if (speeds.listed == 0 && !speeds.firstDigits.empty()) CountLogon(line, &DailyCounters::otherSpeeds, speeds.firstDigits);
+  if (speeds.listed == 0 && !speeds.firstDigits.empty()) CountLogon(line, found, &DailyCounters::otherSpeeds, speeds.firstDigits);
 }
 
 void ComputeTotalCalls() {
