@@ -6,16 +6,21 @@
 #include "analyser/run_state.h"
 #include "platform/text.h"
 
+// The cells are fitted in place: a cell keeps its width from row to row,
+// so its characters are only written over.
 void LeftAlignText(std::string& cell, std::string_view text, int width) {
   auto room = static_cast<std::size_t>(std::max(width, 0));
-  cell.assign(text.substr(0, room));
-  cell.append(room - cell.size(), ' ');
+  cell.resize(room);
+  auto end = std::copy_n(text.begin(), std::min(room, text.size()), cell.begin());
+  std::fill(end, cell.end(), ' ');
 }
 
 void RightAlignText(std::string& cell, std::string_view text, int width) {
   auto room = static_cast<std::size_t>(std::max(width, 0));
-  cell.assign(room - std::min(room, text.size()), ' ');
-  cell.append(text.substr(0, room));
+  std::size_t length = std::min(room, text.size());
+  cell.resize(room);
+  std::fill_n(cell.begin(), room - length, ' ');
+  std::copy_n(text.begin(), length, cell.end() - static_cast<std::ptrdiff_t>(length));
 }
 
 namespace {
