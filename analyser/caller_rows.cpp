@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "analyser/run_state.h"
 #include "platform/text.h"
@@ -43,11 +44,16 @@ constexpr std::array<char, 256> disarmedBytes = [] {
   end = std::copy(piece.begin(), piece.end(), end);
 }
 
+// DisarmCallerText of the cell's first `count` characters.
+void DisarmFirst(std::string& cell, std::size_t count) {
+  for (char& character : std::span(cell.data(), std::min(count, cell.size()))) {
+    character = disarmedBytes[static_cast<unsigned char>(character)];
+  }
+}
+
 }  // namespace
 
-void DisarmCallerText(std::string& cell) {
-  for (char& character : cell) character = disarmedBytes[static_cast<unsigned char>(character)];
-}
+void DisarmCallerText(std::string& cell) { DisarmFirst(cell, cell.size()); }
 
 void ParseLogonLine(std::string_view line, int placeEnd) {
   callerRow.timeText.assign(TakePiece(line, 1, 5));
@@ -57,9 +63,10 @@ void ParseLogonLine(std::string_view line, int placeEnd) {
   if (from.empty() || from == " ") from = "<A Distant Planet>";
   LeftAlignText(callerRow.nameText, name, 29);
   LeftAlignText(callerRow.fromText, from, 24);
+  // The blanks that fill a cell out need no disarming.
   DisarmCallerText(callerRow.timeText);
-  DisarmCallerText(callerRow.nameText);
-  DisarmCallerText(callerRow.fromText);
+  DisarmFirst(callerRow.nameText, name.size());
+  DisarmFirst(callerRow.fromText, from.size());
 }
 
 void TakeMinutes(std::string_view line) {
