@@ -6,35 +6,30 @@
 
 namespace {
 
-// The four characters at `at`, as one number.
-std::uint32_t KeyAt(const char* at) {
-  std::uint32_t key;
-  std::memcpy(&key, at, sizeof key);
-  return key;
+// The characters at `at` read as one number of their size.
+template <typename Number>
+Number CharactersAt(const char* at) {
+  Number characters;
+  std::memcpy(&characters, at, sizeof characters);
+  return characters;
 }
 
-// A multiplicative hash of the key to 12 bits.
+// A multiplicative hash to 12 bits.
 unsigned SlotOf(std::uint32_t key) { return (key * 2654435761u) >> 20; }
 
-void FileEntry(PhraseSet& set, int phrase, int offset) {
-  std::uint32_t key = KeyAt(set.phrases[static_cast<std::size_t>(phrase)].text.data() + offset);
-  unsigned slot = SlotOf(key);
-  set.entries[static_cast<std::size_t>(set.entryCount)] = {static_cast<std::uint8_t>(phrase),
-                                                           static_cast<std::uint8_t>(offset), set.firstEntry[slot], key};
-  set.firstEntry[slot] = static_cast<std::uint8_t>(++set.entryCount);
-}
+// The slot of the two characters at `at` in the shift table.
+unsigned PairSlotAt(const char* at) { return SlotOf(CharactersAt<std::uint16_t>(at)); }
 
 // The bits of the phrases filed under `entry` (and the entries after it in
-// its slot) that start at or just before `look` in the text. Out of the
-// look-up loop: most looks find an empty slot.
-[[gnu::noinline]] std::uint32_t PhrasesAt(const PhraseSet& set, std::string_view text, std::size_t look,
+// its slot) that start at `start` in the text. Out of the search's loop:
+// most windows move on.
+[[gnu::noinline]] std::uint32_t PhrasesAt(const PhraseSet& set, std::string_view text, std::size_t start,
                                           std::uint32_t key, unsigned entry) {
   std::uint32_t found = 0;
   for (unsigned e = entry; e != 0; e = set.entries[e - 1].next) {
     const PhraseSet::Entry& filed = set.entries[e - 1];
-    if (filed.key != key || look < filed.offset) continue;
+    if (filed.key != key) continue;
     const Phrase& phrase = set.phrases[filed.phrase];
-    std::size_t start = look - filed.offset;
     if (start + phrase.text.size() <= text.size() &&
         std::equal(phrase.text.begin(), phrase.text.end(), text.begin() + static_cast<std::ptrdiff_t>(start))) {
       found |= phrase.bits;
@@ -46,21 +41,36 @@ void FileEntry(PhraseSet& set, int phrase, int offset) {
 }  // namespace
 
 void AddPhrase(PhraseSet& set, Phrase phrase) {
-  if (set.phraseCount == PhraseSet::maxPhrases || phrase.text.size() < 5) {
+  if (set.phraseCount == PhraseSet::maxPhrases || phrase.text.size() < PhraseSet::windowLength) {
     throw std::length_error("a phrase set holds at most 32 phrases of at least 5 characters");
   }
-  set.phrases[static_cast<std::size_t>(set.phraseCount)] = phrase;
-  FileEntry(set, set.phraseCount, 0);
-  FileEntry(set, set.phraseCount, 1);
-  ++set.phraseCount;
+  auto index = static_cast<std::size_t>(set.phraseCount++);
+  set.phrases[index] = phrase;
+  std::uint32_t key = CharactersAt<std::uint32_t>(phrase.text.data());
+  unsigned slot = SlotOf(key);
+  set.entries[index] = {static_cast<std::uint8_t>(index), set.firstEntry[slot], key};
+  set.firstEntry[slot] = static_cast<std::uint8_t>(index + 1);
+  for (int j = 0; j + 1 < PhraseSet::windowLength; ++j) {
+    auto toWindowEnd = static_cast<std::uint8_t>(PhraseSet::windowLength - 2 - j);
+    std::uint8_t& shift = set.shift[PairSlotAt(phrase.text.data() + j)];
+    shift = std::min(shift, toWindowEnd);
+  }
 }
 
 std::uint32_t FindPhrases(const PhraseSet& set, std::string_view text) {
+  constexpr std::size_t last = PhraseSet::windowLength - 1;  // the window's last character
   std::uint32_t found = 0;
-  for (std::size_t look = 0; look + 4 <= text.size(); look += 2) {
-    std::uint32_t key = KeyAt(text.data() + look);
+  for (std::size_t end = last; end < text.size();) {
+    std::uint8_t shift = set.shift[PairSlotAt(text.data() + end - 1)];
+    if (shift != 0) {
+      end += shift;
+      continue;
+    }
+    std::size_t start = end - last;
+    std::uint32_t key = CharactersAt<std::uint32_t>(text.data() + start);
     unsigned entry = set.firstEntry[SlotOf(key)];
-    if (entry != 0) found |= PhrasesAt(set, text, look, key, entry);
+    if (entry != 0) found |= PhrasesAt(set, text, start, key, entry);
+    ++end;
   }
   return found;
 }

@@ -1,6 +1,9 @@
 // Many phrases looked for in a text at once: one pass over the text tells
-// which of them it holds, for the price of a table look-up at every second
-// character instead of a search for each phrase.
+// which of them it holds. A window as long as the shortest phrase moves
+// along the text; its last two characters tell how far it may move on
+// without passing the start of any phrase, most often four characters.
+// Only where that is none are the phrases that start at the window looked
+// up, by their first four characters.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -8,27 +11,33 @@
 
 // A phrase and the bits it sets in a search's result when it is found.
 struct Phrase {
-  std::string_view text;  // at least 5 characters
+  std::string_view text;  // at least `windowLength` characters
   std::uint32_t bits;
 };
 
-// The phrases, filed by a hash of four of their characters. Each phrase
-// is filed twice: under its characters 1 to 4 and under 2 to 5, so that a
-// look at every second position of a text meets every place it can start.
 struct PhraseSet {
   static constexpr int maxPhrases = 32;
   static constexpr int slotCount = 4096;
+  static constexpr int windowLength = 5;
   struct Entry {
     std::uint8_t phrase;  // index into `phrases`
-    std::uint8_t offset;  // 0 or 1: how far before the look the phrase starts
     std::uint8_t next;    // the next entry + 1 in the same slot, 0 for none
-    std::uint32_t key;    // the four characters it is filed under
+    std::uint32_t key;    // the phrase's first four characters
   };
   std::array<Phrase, maxPhrases> phrases{};
-  std::array<Entry, 2 * maxPhrases> entries{};
+  // The phrases filed by a hash of their first four characters.
+  std::array<Entry, maxPhrases> entries{};
   std::array<std::uint8_t, slotCount> firstEntry{};  // entry + 1, 0 for none
+  // By a hash of two characters ending the window: how far the window may
+  // move on. A pair at index j of some phrase's first `windowLength`
+  // characters allows only as far as that phrase's window end, the others
+  // the whole window but one character.
+  std::array<std::uint8_t, slotCount> shift = [] {
+    std::array<std::uint8_t, slotCount> whole;
+    whole.fill(windowLength - 1);
+    return whole;
+  }();
   int phraseCount = 0;
-  int entryCount = 0;
 };
 
 // Files one more phrase (at most `maxPhrases` in all).
