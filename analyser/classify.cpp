@@ -76,19 +76,19 @@ constexpr std::uint32_t EventBit(std::size_t k) { return 1u << (4 + std::size(co
 // Where the caller's place ends in a logon line (position from 1): at "on
 // locally", or, in a line with a " bps", at the blank ahead of the speed
 // phrase's "at" whatever the speed's digits; 0 when neither. The phrase
-// search has told whether the line holds "on locally" at all.
-int PlaceEnd(std::string_view line, bool onLocally) {
-  if (FindBlankBps(line, 0) == std::string_view::npos) return onLocally ? FindText(line, "on locally") : 0;
+// search has told whether the line holds "on locally" at all, and
+// `firstBlankBps` is FindBlankBps(line, 0).
+int PlaceEnd(std::string_view line, bool onLocally, std::size_t firstBlankBps) {
+  if (firstBlankBps == std::string_view::npos) return onLocally ? FindText(line, "on locally") : 0;
   int bps = FindText(line, "bps");
   int at = SpeedPhraseBefore(line, bps);
   bool blankBeforeAt = at > 1 && line[static_cast<std::size_t>(at - 2)] == ' ';
   return blankBeforeAt ? at - 1 : bps - 9;
 }
 
-void CountLogon(std::string_view line, std::uint32_t found, std::int64_t DailyCounters::*counter,
-                std::string_view baudText) {
+void CountLogon(std::string_view line, int placeEnd, std::int64_t DailyCounters::*counter, std::string_view baudText) {
   ++(counters.*counter);
-  ParseLogonLine(line, PlaceEnd(line, found & localLogonBit));
+  ParseLogonLine(line, placeEnd);
   RightAlignText(callerRow.baudText, baudText, 6);
 }
 
@@ -119,10 +119,10 @@ struct SpeedsInLine {
 
 // A line holds "at 300 bps" exactly when one of its " bps" ends the
 // speed phrase "at " + digits + " bps" that is "at 300 bps", so walking the
-// " bps" finds every listed speed phrase.
-SpeedsInLine FindSpeeds(std::string_view line) {
+// " bps" finds every listed speed phrase, from the first one on.
+SpeedsInLine FindSpeeds(std::string_view line, std::size_t firstBlankBps) {
   SpeedsInLine speeds;
-  for (std::size_t at = FindBlankBps(line, 0); at != std::string_view::npos; at = FindBlankBps(line, at + 1)) {
+  for (std::size_t at = firstBlankBps; at != std::string_view::npos; at = FindBlankBps(line, at + 1)) {
     int phrase = SpeedPhraseBefore(line, static_cast<int>(at) + 2);
     if (phrase == 0) continue;
     auto start = static_cast<std::size_t>(phrase - 1);
@@ -136,13 +136,18 @@ SpeedsInLine FindSpeeds(std::string_view line) {
 }
 
 void ClassifyLogon(std::string_view line, std::uint32_t found) {
-  if (found & localLogonBit) CountLogon(line, found, localLogon.counter, localLogon.baudText);
+  if (!(found & (localLogonBit | speedBit))) return;
+  std::size_t firstBlankBps = FindBlankBps(line, 0);
+  int placeEnd = PlaceEnd(line, found & localLogonBit, firstBlankBps);
+  if (found & localLogonBit) CountLogon(line, placeEnd, localLogon.counter, localLogon.baudText);
   if (!(found & speedBit)) return;
-  SpeedsInLine speeds = FindSpeeds(line);
+  SpeedsInLine speeds = FindSpeeds(line, firstBlankBps);
   for (std::size_t k = 0; k < std::size(speedPhrases); ++k) {
-    if (speeds.listed & (1u << k)) CountLogon(line, found, speedPhrases[k].counter, speedPhrases[k].baudText);
+    if (speeds.listed & (1u << k)) CountLogon(line, placeEnd, speedPhrases[k].counter, speedPhrases[k].baudText);
   }
-  if (speeds.listed == 0 && !speeds.firstDigits.empty()) CountLogon(line, found, &DailyCounters::otherSpeeds, speeds.firstDigits);
+  if (speeds.listed == 0 && !speeds.firstDigits.empty()) {
+    CountLogon(line, placeEnd, &DailyCounters::otherSpeeds, speeds.firstDigits);
+  }
 }
 
 void ComputeTotalCalls() {

@@ -1,7 +1,6 @@
 #include "platform/cells.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 unsigned screenChangesNoted = 0;
@@ -208,7 +207,7 @@ void WriteLine(std::string_view text) {
     WriteLineEnd();
     return;
   }
-  std::memcpy(held.text[held.next], text.data(), text.size());
+  std::copy(text.begin(), text.end(), held.text[held.next]);
   held.length[held.next] = static_cast<std::uint8_t>(text.size());
   held.next = held.next + 1 < WindowHeight() ? held.next + 1 : 0;
   if (held.written < 3 * WindowHeight()) ++held.written;
