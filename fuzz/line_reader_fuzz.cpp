@@ -38,15 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t capacity = data[0];
   std::string_view bytes = BytesAsText(data + 1, size - 1);
   WriteWholeFile("IN.TXT", std::string(bytes));
-  TextReader reader;
-  OpenTextReader(reader, "IN.TXT");
-  std::vector<std::string> lines;
-  std::string line;
-  while (!TextAtEnd(reader)) {
-    ReadTextLine(reader, line, capacity);
-    lines.push_back(line);
-  }
-  CloseTextReader(reader);
+  std::vector<std::string> lines = ReadTextLines("IN.TXT", capacity);
   Require(lines == ModelLines(bytes, capacity), "the lines read are those of the DOS rules");
 
   const std::string old = "OLD\r\n";

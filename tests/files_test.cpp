@@ -18,16 +18,7 @@ namespace {
 
 std::vector<std::string> ReadAllLines(const std::string& bytes, std::size_t capacity = 255) {
   WriteWholeFile("input.txt", bytes);
-  TextReader reader;
-  OpenTextReader(reader, "input.txt");
-  std::vector<std::string> lines;
-  std::string line;
-  while (!TextAtEnd(reader)) {
-    ReadTextLine(reader, line, capacity);
-    lines.push_back(line);
-  }
-  CloseTextReader(reader);
-  return lines;
+  return ReadTextLines("input.txt", capacity);
 }
 
 // The error number of a stop, or 0 when the operation went through.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "analyser/start.h"
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 
 namespace {
@@ -57,6 +58,19 @@ int RunAnalyserWith(const std::string& argument) {
 }
 
 const std::string& LastStopReport() { return lastStopReport; }
+
+std::vector<std::string> ReadTextLines(const std::string& path, std::size_t capacity) {
+  TextReader reader;
+  OpenTextReader(reader, path);
+  std::vector<std::string> lines;
+  std::string line;
+  while (!TextAtEnd(reader)) {
+    ReadTextLine(reader, line, capacity);
+    lines.push_back(line);
+  }
+  CloseTextReader(reader);
+  return lines;
+}
 
 int StopNumberUnprivileged(const std::function<void()>& operation) {
   pid_t child = fork();

@@ -18,6 +18,9 @@ std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool PathExistsForTest(const std::string& path);
 
+// Every line of the text file, read with ReadTextLine at `capacity`.
+std::vector<std::string> ReadTextLines(const std::string& path, std::size_t capacity);
+
 // Runs the analyser in-process on the test platform with the one argument,
 // after TestResetPlatform has been done by the caller; returns the exit
 // code, or the run-time error number when it stopped.
