@@ -72,6 +72,9 @@ constexpr std::uint32_t timeLoggedBit = 1u << 2;
 constexpr std::uint32_t skipBit = 1u << 3;  // one of the scan's skip texts
 constexpr std::uint32_t CountedBit(std::size_t k) { return 1u << (4 + k); }
 constexpr std::uint32_t EventBit(std::size_t k) { return 1u << (4 + std::size(countedPhrases) + k); }
+// All the counted phrases' bits, all the events' bits: most lines hold none.
+constexpr std::uint32_t countedBits = CountedBit(std::size(countedPhrases)) - CountedBit(0);
+constexpr std::uint32_t eventBits = EventBit(std::size(eventPhrases)) - EventBit(0);
 
 // Where the caller's place ends in a logon line (position from 1): at "on
 // locally", or, in a line with a " bps", at the blank ahead of the speed
@@ -161,15 +164,19 @@ void ComputeTotalCalls() {
 // Everything ClassifyLine does, given what the line holds.
 void ClassifyFoundPhrases(std::string_view line, std::uint32_t found) {
   ClassifyLogon(line, found);
-  for (std::size_t k = 0; k < std::size(countedPhrases); ++k) {
-    if (found & CountedBit(k)) ++(counters.*countedPhrases[k].counter);
+  if (found & countedBits) {
+    for (std::size_t k = 0; k < std::size(countedPhrases); ++k) {
+      if (found & CountedBit(k)) ++(counters.*countedPhrases[k].counter);
+    }
   }
-  for (std::size_t k = 0; k < std::size(eventPhrases); ++k) {
-    if (!(found & EventBit(k))) continue;
-    const EventPhrase& event = eventPhrases[k];
-    ++(counters.*event.counter);
-    callerRow.*event.mark = event.markText;
-    callerRow.nameColor = event.nameColor;
+  if (found & eventBits) {
+    for (std::size_t k = 0; k < std::size(eventPhrases); ++k) {
+      if (!(found & EventBit(k))) continue;
+      const EventPhrase& event = eventPhrases[k];
+      ++(counters.*event.counter);
+      callerRow.*event.mark = event.markText;
+      callerRow.nameColor = event.nameColor;
+    }
   }
   ComputeTotalCalls();
   if (found & timeLoggedBit) {
