@@ -304,8 +304,6 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.known && b.known && a.device == b.device && a.inode == b.inode && a.newName == b.newName;
 }
 
-// Takes the lock with the flock operation; false when LOCK_NB finds it held.
-// flock is BSD's, not POSIX: Linux, the BSDs and macOS have it.
 // The location of a failed lock operation: the directory by the file it
 // holds, and by its whole host path (a relative "." would tell nothing).
 std::string LockLocation(std::string_view operation, const DirectoryLock& lock) {
@@ -315,6 +313,8 @@ std::string LockLocation(std::string_view operation, const DirectoryLock& lock) 
   return FileLocation(operation, lock.name, host);
 }
 
+// Takes the lock with the flock operation; false when LOCK_NB finds it held.
+// flock is BSD's, not POSIX: Linux, the BSDs and macOS have it.
 bool TakeLock(DirectoryLock& lock, int operation) {
   for (;;) {
     if (!FaultInjected(FileOperation::lock) && flock(lock.descriptor, operation) == 0) return true;
