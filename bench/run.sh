@@ -24,20 +24,10 @@ seed=1995
 # Text of the last part of the analyser's screen to be drawn at start-up.
 screen_marker="Activity Log Window"
 
-# mawk and GNU grep for the references, valgrind to count instructions,
-# Google Benchmark, tmux for the terminal run.
-install_missing() {
-  local missing=()
-  command -v mawk > /dev/null || missing+=(mawk)
-  grep --version 2> /dev/null | grep -q 'GNU grep' || missing+=(grep)
-  command -v valgrind > /dev/null || missing+=(valgrind)
-  command -v tmux > /dev/null || missing+=(tmux)
-  dpkg -s libbenchmark-dev > /dev/null 2>&1 || missing+=(libbenchmark-dev)
-  if ((${#missing[@]} > 0)); then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" > /dev/null
-  fi
-}
+# mawk and GNU grep for the references, valgrind for the instruction
+# counts, tmux for the terminal run, Google Benchmark.
+source "$source_dir/tools/install_packages.bash"
+bench_packages=(mawk grep valgrind tmux libbenchmark-dev)
 
 # The twelve configuration lines, DOS text; no header file, nobody excluded.
 write_config() {
@@ -128,7 +118,7 @@ counting_into() {
 # The instructions callgrind counted in a run, from its output file.
 instructions_in() { awk '$1 == "summary:" { print $2 }' "$1"; }
 
-install_missing
+install_missing "${bench_packages[@]}"
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF > /dev/null
 cmake --build "$build_dir" --target generate_log tolvan30_unpaused pty_meter micro_bench -j "$(nproc)" > /dev/null
 
