@@ -165,11 +165,7 @@ std::optional<FieldEnd> ActOnCharacter(char character, FieldEdit& edit) {
       break;
     default:
       if (TypeCharacter(edit, character)) edit.edited = true;
-      WriteBuffer(edit);
-      if (edit.cursor > edit.layout.width) {
-        edit.cursor = edit.layout.width;
-        Beep();
-      }
+      WriteBuffer(edit);  // a character lost after the last position beeps in KeepCursorInField
       break;
   }
   return std::nullopt;
