@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "platform/cells.h"
 #include "platform/console.h"
@@ -364,6 +365,11 @@ void AppendClear() {
   terminal.shownLineDrawing = false;
 }
 
+// Sends the bytes to the terminal while it is taken; otherwise nothing.
+void WriteToTerminal(std::string_view bytes) {
+  if (terminal.taken) WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
 // Nanoseconds from `earlier` to `later`.
 long ElapsedNs(const timespec& earlier, const timespec& later) {
   return (later.tv_sec - earlier.tv_sec) * 1'000'000'000L + (later.tv_nsec - earlier.tv_nsec);
@@ -417,12 +423,6 @@ void PresentScreenWhenDue() {
 void SetCursorShape(std::uint16_t scanLines) { terminal.cursorShape = scanLines; }
 
 bool MonochromeDisplay() { return false; }
-
-bool TerminalTaken() { return terminal.taken != 0; }
-
-void WriteToTerminal(std::string_view bytes) {
-  if (terminal.taken) WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
-}
 
 void RingBell() { WriteToTerminal(terminal.description.ringBell); }
 
