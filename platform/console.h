@@ -51,7 +51,8 @@ enum class ConsoleStream { output, errors };
 // A plain line for standard output or standard error, not on the screen:
 // written at once when the terminal is not taken, else once it is given
 // back, so that it reaches a cron mail or a log file as well as the
-// terminal. Glyphs go as UTF-8 to a terminal, bytes as they are to a file.
+// terminal. Glyphs go in the locale's characters to a terminal, bytes as
+// they are to a file.
 void WriteAfterScreen(std::string_view text, ConsoleStream stream);
 
 // True while the program shows its screen on a terminal; without one the
