@@ -49,6 +49,15 @@ capture() {
   read_capture "$work/screen.txt"
 }
 
+# Presses key $1 at the prompt and, once row 1 begins with $2, reads the
+# next screen as the one named $3; false when it never shows.
+next_screen() {
+  tm send-keys -t test "$1"
+  wait_for_row 1 "$2" || return 1
+  capture
+  capture_of=$3
+}
+
 prompt=' -- More -- any key goes on, Esc or Q leaves '
 prompt_text=${prompt% }  # as capture-pane -p gives the row, without its trailing blank
 
@@ -71,17 +80,11 @@ if wait_for_row 25 "$prompt_text"; then
   expect_text 17 78 'X' '91 40 1'
   expect_text 24 2 '08:05' '92 40 0'
   expect_text 25 1 "$prompt" '93 40 0'
-  tm send-keys -t test Space
-  if wait_for_row 1 '║08:52'; then
-    capture
-    capture_of="screen 2"
+  if next_screen Space '║08:52' "screen 2"; then
     expect_text 1 8 'WINIFRED ASHCOMBE' '93 45 0'
     expect_text 25 1 "$prompt" '93 40 0'
   fi
-  tm send-keys -t test Enter
-  if wait_for_row 1 '║22:07'; then
-    capture
-    capture_of="screen 3"
+  if next_screen Enter '║22:07' "screen 3"; then
     # The page's own @PAUSE@ after its last line, 22 rows down.
     expect "the last lines" "$(text_at 22 1 80 | sed 's/ *$//')" \
       "$(printf '%*s' 14 '')Callers, speeds and events from today's activity log"
