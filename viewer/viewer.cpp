@@ -47,6 +47,9 @@ struct ViewRequest {
   std::string_view file;
 };
 
+// How many of --ansi, --utf8 and --html were given.
+int FormatsAsked(const ViewRequest& request) { return request.ansi + request.utf8 + request.html; }
+
 // The request of the arguments; false when they make no sense.
 bool ReadArguments(int argc, char** argv, ViewRequest& request) {
   for (int index = 1; index < argc; ++index) {
@@ -70,9 +73,8 @@ bool ReadArguments(int argc, char** argv, ViewRequest& request) {
       ++request.files;
     }
   }
-  int formats = request.ansi + request.utf8 + request.html;
   bool information = request.help || request.version;
-  return formats <= 1 && (!request.plain || request.utf8) && (information || request.files == 1);
+  return FormatsAsked(request) <= 1 && (!request.plain || request.utf8) && (information || request.files == 1);
 }
 
 PageFormat FormatOf(const ViewRequest& request) {
@@ -101,8 +103,7 @@ int RunViewer(int argc, char** argv) {
     std::puts(VersionText().c_str());
     return 0;
   }
-  bool formatAsked = request.ansi || request.utf8 || request.html;
-  if (!formatAsked && isatty(STDOUT_FILENO)) {
+  if (FormatsAsked(request) == 0 && isatty(STDOUT_FILENO)) {
     PreviewPage(request.file);
   } else {
     WritePage(request.file, FormatOf(request), stdout);
