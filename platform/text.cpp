@@ -20,6 +20,13 @@ std::string_view TakePiece(std::string_view text, int start, int count) {
   return text.substr(first, static_cast<std::size_t>(count));
 }
 
+int HexDigitValue(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+  return -1;
+}
+
 std::string_view TrimTrailingBlanks(std::string_view text) {
   std::size_t last = text.find_last_not_of(' ');
   return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);

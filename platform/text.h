@@ -20,6 +20,9 @@ int FindText(std::string_view text, std::string_view needle);
 // view into `text`.
 std::string_view TakePiece(std::string_view text, int start, int count);
 
+// The value of a hexadecimal digit (0-9, A-F, a-f), or -1.
+int HexDigitValue(char digit);
+
 // The text without the blanks that end it.
 std::string_view TrimTrailingBlanks(std::string_view text);
 

@@ -16,13 +16,6 @@ std::string ReadLine(TextReader& reader, std::size_t capacity) {
   return line;
 }
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 99;
-}
-
 // The number of a run such as "12", "-7", "+3" or "$1F"; false when the
 // run is no number or does not fit in 32 bits.
 bool ParseNumberRun(std::string_view run, std::int32_t& number) {
@@ -40,8 +33,8 @@ bool ParseNumberRun(std::string_view run, std::int32_t& number) {
   std::int64_t value = 0;
   std::int64_t limit = base == 16 ? 0xFFFFFFFFLL : 0x80000000LL;
   for (char c : run) {
-    int digit = DigitValue(c);
-    if (digit >= base) return false;
+    int digit = HexDigitValue(c);
+    if (digit < 0 || digit >= base) return false;
     value = value * base + digit;
     if (value > limit) return false;
   }

@@ -2,22 +2,16 @@
 
 #include <algorithm>
 
-namespace {
+#include "platform/text.h"
 
-// The value of a hexadecimal digit, or -1.
-int HexValue(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  return -1;
-}
+namespace {
 
 // The attribute of the colour code at the start of `text`, or -1 when none
 // stands there. Background 8-F is background 0-7 blinking, the PC's bit 7.
 int ColourCodeAt(std::string_view text) {
   if (text.size() < 4 || text[0] != '@' || text[3] != '@') return -1;
-  int background = HexValue(text[1]);
-  int foreground = HexValue(text[2]);
+  int background = HexDigitValue(text[1]);
+  int foreground = HexDigitValue(text[2]);
   if (background < 0 || foreground < 0) return -1;
   return background * 16 + foreground;
 }
