@@ -4,8 +4,10 @@
 #include "analyser/rip.h"
 #include "analyser/run_state.h"
 #include "analyser/statistics.h"
-#include "platform/files.h"
+#include "platform/dos_paths.h"
 #include "platform/text.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
 #include "screen/primitives.h"
 
 namespace {

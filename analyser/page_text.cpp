@@ -3,6 +3,7 @@
 #include <array>
 
 #include "analyser/run_state.h"
+#include "platform/file_identity.h"
 #include "platform/system.h"
 #include "platform/text.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
 
 // Today's date, as "Sunday, March 5th, 1995".
 std::string TodayText();

@@ -5,8 +5,9 @@
 
 #include "analyser/page_text.h"
 #include "analyser/run_state.h"
-#include "platform/files.h"
 #include "platform/system.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
 #include "screen/primitives.h"
 
 namespace {

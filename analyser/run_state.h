@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/text_writer.h"
 #include "settings/config_file.h"
 
 // Decimal text of a signed 64-bit number, "-" before a negative one.

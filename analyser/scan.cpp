@@ -7,10 +7,12 @@
 #include "analyser/run_state.h"
 #include "platform/cells.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/directory_lock.h"
 #include "platform/runtime_error.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
 #include "screen/primitives.h"
 #include "screen/windows.h"
 

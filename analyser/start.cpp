@@ -8,7 +8,7 @@
 #include "analyser/screen.h"
 #include "platform/cells.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/dos_paths.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "screen/primitives.h"

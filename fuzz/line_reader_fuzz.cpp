@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/files.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/file_faults.h"
 
 // The programs' file operations fail only as the system makes them fail.
 int InjectedFileFault(FileOperation) { return 0; }

@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-#include "platform/files.h"
+#include "platform/unfinished_files.h"
 #include "platform/terminal_posix.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/file_faults.h"
 #include "platform/system.h"
 
 // Blank screen (blanks in 07h), whole-screen text window, no pauses

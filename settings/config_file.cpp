@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/dos_paths.h"
 #include "platform/runtime_error.h"
 #include "platform/text.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
 
 namespace {
 

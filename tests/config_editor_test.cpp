@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/config_editor.h"
-#include "platform/files.h"
+#include "platform/dos_paths.h"
 #include "platform/keyboard.h"
 #include "platform/runtime_error.h"
 #include "platform/test_platform.h"

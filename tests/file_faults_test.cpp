@@ -4,6 +4,7 @@
 // file or a file of the run's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <set>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "editor/config_editor.h"
-#include "platform/files.h"
+#include "platform/file_faults.h"
 #include "platform/runtime_error.h"
 #include "platform/test_platform.h"
 #include "tests/test_support.h"
@@ -20,23 +21,34 @@ namespace {
 
 constexpr int f1 = 59;
 
-// The error each kind of operation is made to fail with, and the number
-// that the run-time report gives for it: on a file only read, and on a
-// file written.
+// The error each kind of operation is made to fail with, the number that
+// the run-time report gives for it (on a file only read, and on a file
+// written), and the steps its report's location may name.
 struct FaultCase {
   FileOperation operation;
   int error;
   int numberReading;
   int numberWriting;
+  std::vector<std::string> steps;
 };
 
 const FaultCase faultCases[] = {
-    {FileOperation::open, EACCES, 5, 5},      {FileOperation::create, ENOSPC, 5, 5},
-    {FileOperation::read, EIO, 100, 100},     {FileOperation::write, ENOSPC, 101, 101},
-    {FileOperation::sync, EIO, 101, 101},     {FileOperation::close, EIO, 100, 101},
-    {FileOperation::rename, EXDEV, 101, 101}, {FileOperation::remove, EACCES, 5, 5},
-    {FileOperation::lock, ENOLCK, 5, 5},
+    {FileOperation::open, EACCES, 5, 5, {"open of ", "lock of the directory of "}},
+    {FileOperation::create, ENOSPC, 5, 5, {"create of "}},
+    {FileOperation::read, EIO, 100, 100, {"read of "}},
+    {FileOperation::write, ENOSPC, 101, 101, {"write of "}},
+    {FileOperation::sync, EIO, 101, 101, {"sync of "}},
+    {FileOperation::close, EIO, 100, 101, {"close of "}},
+    {FileOperation::rename, EXDEV, 101, 101, {"rename of "}},
+    {FileOperation::remove, EACCES, 5, 5, {"delete of "}},
+    {FileOperation::lock, ENOLCK, 5, 5, {"lock of the directory of "}},
 };
+
+// True when the location of a stop names one of the fault's steps.
+bool NamesStepOf(const std::string& location, const FaultCase& fault) {
+  return std::any_of(fault.steps.begin(), fault.steps.end(),
+                     [&](const std::string& step) { return location.starts_with(step); });
+}
 
 const FaultCase& CaseOf(FileOperation operation) {
   for (const FaultCase& c : faultCases) {
@@ -128,6 +140,7 @@ TEST_F(FileFaults, EachOperationOfARunStopsItLeavingOnlyWholeFiles) {
     if (fault.operation == FileOperation::close && Contains(report, "close of WORK.DAT")) workFileWritten = false;
     EXPECT_EQ(number, written ? fault.numberWriting : fault.numberReading);
     EXPECT_TRUE(report.starts_with("Runtime error " + std::to_string(number) + " at ") && report.ends_with("."));
+    EXPECT_TRUE(NamesStepOf(report.substr(report.find(" at ") + 4), fault)) << "the location names another step";
 
     EXPECT_EQ(ReadWholeFile("T.CFG"), config);
     EXPECT_EQ(ReadWholeFile("ACT.LOG"), log);
@@ -153,24 +166,24 @@ TEST_F(FileFaults, EachOperationOfARunStopsItLeavingOnlyWholeFiles) {
 }
 
 // The editor from its start to the save on F1 of a changed line 1, with
-// file operation `n` failing with `error` (0: none); the exit code or the
-// run-time error number.
-int RunEditorSaving(std::size_t n, int error) {
+// file operation `n` failing with `error` (0: none); the exit code, or the
+// run-time error number with its location.
+RuntimeStop RunEditorSaving(std::size_t n, int error) {
   TestResetPlatform();
   if (n > 0) TestFailFileOperation(n, error);
   TestQueueKeys("NEW.LOG\r");
   TestQueueExtendedKey(f1);
   const char* argv[] = {"TVNCONFG", "T.CFG", nullptr};
   try {
-    return RunEditor(2, argv);
+    return {RunEditor(2, argv), ""};
   } catch (const RuntimeStop& stop) {
-    return stop.number;
+    return stop;
   }
 }
 
 TEST_F(FileFaults, EachOperationOfAnEditorSaveKeepsTheOldConfigurationOrAWholeNewOne) {
   PutFilesOfBefore();
-  ASSERT_EQ(RunEditorSaving(0, 0), 0);
+  ASSERT_EQ(RunEditorSaving(0, 0).number, 0);
   std::vector<FileOperation> operationsOfSave = TestFileOperations();
   std::string newConfig = ReadWholeFile("T.CFG");
   ASSERT_TRUE(newConfig.starts_with("NEW.LOG\r\n")) << newConfig;
@@ -179,9 +192,10 @@ TEST_F(FileFaults, EachOperationOfAnEditorSaveKeepsTheOldConfigurationOrAWholeNe
     SCOPED_TRACE("operation " + std::to_string(n));
     const FaultCase& fault = CaseOf(operationsOfSave[n - 1]);
     PutFilesOfBefore();
-    int number = RunEditorSaving(n, fault.error);
+    RuntimeStop stop = RunEditorSaving(n, fault.error);
     bool saving = TestInputsLeft() == 0;  // the keys are taken: the fault is in the save, not the load
-    EXPECT_EQ(number, saving ? fault.numberWriting : fault.numberReading);
+    EXPECT_EQ(stop.number, saving ? fault.numberWriting : fault.numberReading);
+    EXPECT_TRUE(NamesStepOf(stop.location, fault)) << stop.location;
     std::string kept = ReadWholeFile("T.CFG");
     EXPECT_TRUE(kept == config || kept == newConfig) << kept;
     EXPECT_EQ(NamesIn("."), filesOfBefore);

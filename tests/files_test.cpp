@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/directory_lock.h"
+#include "platform/dos_paths.h"
+#include "platform/file_identity.h"
 #include "platform/runtime_error.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
+#include "platform/unfinished_files.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "analyser/start.h"
-#include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "platform/text_reader.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/cells.h"
-#include "platform/files.h"
+#include "platform/text_reader.h"
 
 // Columns of the page: a longer line goes on in the next row.
 constexpr std::size_t pageColumns = 80;

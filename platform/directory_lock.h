@@ -1,0 +1,24 @@
+// A lock on a directory, so that runs that use the directory take turns.
+// Every failure stops the program with RuntimeError and its DOS error number.
+#pragma once
+#include <string>
+#include <string_view>
+
+// An exclusive lock (flock) on a directory, opened read-only; nothing is
+// added to the directory. Released by UnlockDirectory, or when the process
+// ends.
+struct DirectoryLock {
+  int descriptor = -1;
+  std::string nativePath;  // the directory
+  std::string name;        // "the directory of WORK.DAT", for error reports
+  ~DirectoryLock();
+};
+
+// Opens the directory that holds `dosPath` and takes its lock when it is
+// free; false, with the directory open, when another process holds it.
+bool TryLockDirectoryOf(DirectoryLock& lock, std::string_view dosPath);
+
+// Waits until the other process lets the lock go, and takes it.
+void WaitForDirectoryLock(DirectoryLock& lock);
+
+void UnlockDirectory(DirectoryLock& lock);

@@ -1,0 +1,31 @@
+// DOS paths on a case-sensitive file system: "\" or "/" as separators, an
+// optional drive letter, components matched without regard to case, and
+// the wildcards * and ? of a file search.
+#pragma once
+#include <string>
+#include <string_view>
+
+// The native path of a DOS path: drive dropped, separators turned to "/",
+// each existing component matched without regard to case (an exact match
+// wins, then the first case variant in byte order); missing components are
+// kept as written.
+std::string ResolveDosPath(std::string_view dosPath);
+
+// The location of a failed file operation for the run-time report: the
+// operation ("open of") and the file as the program named it, followed by
+// the host path it resolved to in parentheses where that differs.
+std::string FileLocation(std::string_view operation, std::string_view name, std::string_view nativePath);
+
+// True when an ordinary (regular, not hidden) file matches the name, whose
+// last component may hold the wildcards * and ?. Never fails.
+bool FindFirstFile(std::string_view dosName);
+
+// The toolkit's file-exists test: FindFirstFile of the name.
+inline bool FileExists(std::string_view name) { return FindFirstFile(name); }
+
+// The directory that holds a native path: "." for a bare name, "/" for one
+// at the root.
+std::string ParentOf(const std::string& nativePath);
+
+// True when the native path is a directory, or a link to one.
+bool IsDirectory(const std::string& path);

@@ -1,0 +1,78 @@
+#include "platform/file_calls.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos_paths.h"
+#include "platform/runtime_error.h"
+
+namespace {
+
+// True, with errno set to it, when an injected fault fails the operation
+// about to be done.
+bool FaultInjected(FileOperation operation) {
+  int error = InjectedFileFault(operation);
+  if (error != 0) errno = error;
+  return error != 0;
+}
+
+}  // namespace
+
+int FaultableOpen(FileOperation operation, const char* path, int flags, mode_t mode) {
+  return FaultInjected(operation) ? -1 : open(path, flags, mode);
+}
+
+int FaultableMkstemp(char* pattern) { return FaultInjected(FileOperation::create) ? -1 : mkstemp(pattern); }
+
+ssize_t FaultableRead(int descriptor, void* buffer, std::size_t count) {
+  return FaultInjected(FileOperation::read) ? -1 : read(descriptor, buffer, count);
+}
+
+ssize_t FaultableWrite(int descriptor, const void* buffer, std::size_t count) {
+  return FaultInjected(FileOperation::write) ? -1 : write(descriptor, buffer, count);
+}
+
+ssize_t FaultableCopyRange(int from, int to, std::size_t count) {
+  // Linux-only (and FreeBSD 13): glibc declares it under _GNU_SOURCE, which g++ and clang++ define.
+  return FaultInjected(FileOperation::write) ? -1 : copy_file_range(from, nullptr, to, nullptr, count, 0);
+}
+
+int FaultableSync(int descriptor) { return FaultInjected(FileOperation::sync) ? -1 : fsync(descriptor); }
+
+int FaultableClose(int descriptor) {
+  int error = InjectedFileFault(FileOperation::close);
+  if (close(descriptor) != 0) return -1;
+  if (error != 0) errno = error;
+  return error != 0 ? -1 : 0;
+}
+
+int FaultableRename(const char* from, const char* to) {
+  return FaultInjected(FileOperation::rename) ? -1 : rename(from, to);
+}
+
+int FaultableUnlink(const char* path) { return FaultInjected(FileOperation::remove) ? -1 : unlink(path); }
+
+int FaultableFlock(int descriptor, int operation) {
+  return FaultInjected(FileOperation::lock) ? -1 : flock(descriptor, operation);
+}
+
+int OpenErrorNumber(int error, const std::string& nativePath) {
+  switch (error) {
+    case ENOENT:
+      return IsDirectory(ParentOf(nativePath)) ? fileNotFound : pathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return pathNotFound;
+    default:
+      return accessDenied;
+  }
+}
+
+void StopOnOpen(int error, const std::string& nativePath, std::string_view operation, const std::string& name) {
+  RuntimeError(OpenErrorNumber(error, nativePath), FileLocation(std::string(operation) + " of", name, nativePath));
+}

@@ -1,0 +1,38 @@
+// The system calls under the file operations, each failing also by the
+// fault the seam injects (InjectedFileFault) for its kind of operation: -1
+// with errno set, as the call itself fails. And the stop for a failed open,
+// create or delete.
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/file_faults.h"
+
+// open(2), as an open or a create.
+int FaultableOpen(FileOperation operation, const char* path, int flags, mode_t mode = 0);
+// mkstemp(3), a create.
+int FaultableMkstemp(char* pattern);
+ssize_t FaultableRead(int descriptor, void* buffer, std::size_t count);
+ssize_t FaultableWrite(int descriptor, const void* buffer, std::size_t count);
+// copy_file_range(2) from the current offsets, a write.
+ssize_t FaultableCopyRange(int from, int to, std::size_t count);
+// fsync(2), a sync.
+int FaultableSync(int descriptor);
+// close(2); the descriptor is given up either way, as close gives it up
+// when it fails.
+int FaultableClose(int descriptor);
+int FaultableRename(const char* from, const char* to);
+// unlink(2), a remove.
+int FaultableUnlink(const char* path);
+// flock(2), a lock. flock is BSD's, not POSIX: Linux, the BSDs and macOS have it.
+int FaultableFlock(int descriptor, int operation);
+
+// The DOS error number for a failed open, create or delete of `nativePath`.
+int OpenErrorNumber(int error, const std::string& nativePath);
+
+// Stops with that number at "`operation` of" the file.
+[[noreturn]] void StopOnOpen(int error, const std::string& nativePath, std::string_view operation,
+                             const std::string& name);

@@ -1,0 +1,116 @@
+#include "platform/text_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_paths.h"
+#include "platform/file_calls.h"
+#include "platform/runtime_error.h"
+
+namespace {
+
+constexpr std::size_t readerBufferSize = 1 << 16;
+constexpr char ctrlZ = 26;
+
+// Offset in the reader's buffer of the next `byte` from its position on, or
+// `filled` when the buffer holds none.
+std::size_t OffsetOfNext(const TextReader& reader, char byte) {
+  const char* from = reader.buffer.data() + reader.position;
+  const void* found = std::memchr(from, byte, reader.filled - reader.position);
+  return found == nullptr ? reader.filled : static_cast<std::size_t>(static_cast<const char*>(found) - reader.buffer.data());
+}
+
+// Fills the reader's buffer; false at the end of the file. The buffer's
+// lines stop before a Ctrl-Z, which ends the file.
+bool FillReader(TextReader& reader) {
+  if (reader.physicalEnd || reader.ctrlZ) return false;
+  for (;;) {
+    ssize_t got = FaultableRead(reader.descriptor, reader.buffer.data(), reader.buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RuntimeError(diskReadError, FileLocation("read of", reader.name, reader.nativePath));
+    reader.position = 0;
+    reader.filled = static_cast<std::size_t>(got);
+    reader.physicalEnd = got == 0;
+    const void* ctrlZAt = std::memchr(reader.buffer.data(), ctrlZ, reader.filled);
+    if (ctrlZAt != nullptr) {
+      reader.filled = static_cast<std::size_t>(static_cast<const char*>(ctrlZAt) - reader.buffer.data());
+      reader.ctrlZ = true;
+    }
+    reader.nextCr = OffsetOfNext(reader, '\r');
+    reader.nextLf = OffsetOfNext(reader, '\n');
+    return reader.filled > 0;
+  }
+}
+
+}  // namespace
+
+TextReader::~TextReader() {
+  if (descriptor >= 0) close(descriptor);
+}
+
+void OpenTextReader(TextReader& reader, std::string_view dosPath) {
+  reader.name = std::string(dosPath);
+  reader.nativePath = ResolveDosPath(dosPath);
+  int descriptor = FaultableOpen(FileOperation::open, reader.nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) StopOnOpen(errno, reader.nativePath, "open", reader.name);
+  struct stat info;
+  if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(descriptor);
+    RuntimeError(accessDenied, FileLocation("open of", reader.name, reader.nativePath));
+  }
+  reader.descriptor = descriptor;
+  reader.buffer.resize(readerBufferSize);
+  reader.position = reader.filled = 0;
+  reader.physicalEnd = reader.ctrlZ = false;
+}
+
+bool TextAtEnd(TextReader& reader) {
+  return reader.position == reader.filled && !FillReader(reader);
+}
+
+std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
+  reader.kept.clear();
+  bool split = false;
+  while (reader.position < reader.filled || FillReader(reader)) {
+    if (reader.nextCr < reader.position) reader.nextCr = OffsetOfNext(reader, '\r');
+    if (reader.nextLf < reader.position) reader.nextLf = OffsetOfNext(reader, '\n');
+    std::size_t end = std::min(reader.nextCr, reader.nextLf);
+    std::string_view piece(reader.buffer.data() + reader.position, end - reader.position);
+    reader.position = end;
+    if (split || end == reader.filled) {
+      reader.kept.append(piece.substr(0, capacity - reader.kept.size()));
+      split = true;
+      if (end == reader.filled) continue;  // the line runs on in the next block
+    }
+    ++reader.position;  // the CR or LF
+    bool lfMayFollow = reader.buffer[end] == '\r';  // the LF of a CR LF is skipped
+    if (lfMayFollow && reader.position < reader.filled) {
+      if (reader.buffer[reader.position] == '\n') ++reader.position;
+      lfMayFollow = false;
+    }
+    if (!split) {
+      std::string_view line = piece.substr(0, capacity);
+      if (reader.position < reader.filled) return line;
+      reader.kept.assign(line);  // the buffer is filled anew before the next line
+    }
+    // A CR that ends the buffer: its LF may start the next block.
+    if (lfMayFollow && FillReader(reader) && reader.buffer[0] == '\n') ++reader.position;
+    return reader.kept;
+  }
+  return reader.kept;
+}
+
+void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {
+  line.assign(NextTextLine(reader, capacity));
+}
+
+void CloseTextReader(TextReader& reader) {
+  int descriptor = reader.descriptor;
+  reader.descriptor = -1;
+  if (descriptor >= 0 && FaultableClose(descriptor) != 0) RuntimeError(diskReadError, FileLocation("close of", reader.name, reader.nativePath));
+}

@@ -1,0 +1,42 @@
+// DOS text files read through a buffer. Every failure stops the program
+// with RuntimeError and its DOS error number.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A text file open for reading, with the DOS rules widened to Unix files:
+// a line ends at CR, at CR LF or at a bare LF (LF CR is two line ends); the
+// first Ctrl-Z or the physical end ends the file.
+struct TextReader {
+  int descriptor = -1;
+  std::string name;        // as the program named it, for error reports
+  std::string nativePath;  // the host path it resolved to
+  std::vector<char> buffer;
+  std::size_t position = 0;
+  std::size_t filled = 0;
+  bool physicalEnd = false;
+  bool ctrlZ = false;  // a Ctrl-Z was read: the file ends where the buffer does
+  std::size_t nextCr = 0;  // where the buffer's next CR and LF stand (or `filled`),
+  std::size_t nextLf = 0;  // looked for again only once the position has passed them
+  std::string kept;  // the last line read, when it is not in the buffer (see NextTextLine)
+  ~TextReader();
+};
+
+void OpenTextReader(TextReader& reader, std::string_view dosPath);
+
+// True at the end of the file (physical end or Ctrl-Z next).
+bool TextAtEnd(TextReader& reader);
+
+// Reads one line, keeping its first `capacity` characters and skipping the
+// rest; at the end of the file the line is empty. The line is seen where it
+// stands in the reader's buffer, valid until the next line is read (through
+// a TextAtEnd too): only a line that ends the buffer's bytes or runs across
+// their end is copied, into `kept`, as the buffer is then filled anew.
+std::string_view NextTextLine(TextReader& reader, std::size_t capacity);
+
+// NextTextLine into `line`.
+void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity);
+
+void CloseTextReader(TextReader& reader);

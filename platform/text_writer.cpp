@@ -1,0 +1,218 @@
+#include "platform/text_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos_paths.h"
+#include "platform/file_calls.h"
+#include "platform/runtime_error.h"
+#include "platform/unfinished_files.h"
+
+namespace {
+
+constexpr std::size_t writerBufferSize = 1 << 16;
+
+void FlushWriter(TextWriter& writer) {
+  std::size_t sent = 0;
+  while (sent < writer.used) {
+    ssize_t put = FaultableWrite(writer.descriptor, writer.buffer.data() + sent, writer.used - sent);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) RuntimeError(diskWriteError, FileLocation("write of", writer.name, writer.nativePath));
+    sent += static_cast<std::size_t>(put);
+  }
+  writer.used = 0;
+}
+
+// A writer made ready for a new file at `dosPath`.
+void StartWriter(TextWriter& writer, std::string_view dosPath) {
+  if (writer.descriptor >= 0) close(writer.descriptor);  // left open by an earlier stop
+  writer.descriptor = -1;
+  writer.name = std::string(dosPath);
+  writer.nativePath = ResolveDosPath(dosPath);
+  writer.stagingPath.clear();
+  writer.used = 0;
+}
+
+// Makes room for a new file: a regular file with one link in its place (a
+// run that was killed left it) is removed, anything else stops the create.
+void RemoveStaleFile(const TextWriter& writer) {
+  struct stat info;
+  if (lstat(writer.nativePath.c_str(), &info) != 0) return;  // nothing there, or the create tells why
+  if (!S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
+  }
+  if (FaultableUnlink(writer.nativePath.c_str()) != 0) {
+    StopOnOpen(errno, writer.nativePath, "create", writer.name);
+  }
+}
+
+// The safe replacement: a staging file beside the file it replaces, with
+// that file's owner, group and mode.
+
+mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+// The old file's owner and group where this user may give them, else its
+// group alone where that may be given; otherwise the new file keeps ours.
+void KeepOwnerAndGroup(int descriptor, const struct stat& old) {
+  if (fchown(descriptor, old.st_uid, old.st_gid) == 0) return;
+  [[maybe_unused]] int groupKept = fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+}
+
+// Opens a new file beside `nativePath` for a safe replacement.
+int CreateStagingFile(TextWriter& writer) {
+  std::string directory = ParentOf(writer.nativePath);
+  std::string base = writer.nativePath.substr(writer.nativePath.rfind('/') + 1);
+  writer.stagingPath = (writer.nativePath.find('/') == std::string::npos ? "" : directory + "/") + "." + base +
+                       ".new-XXXXXX";
+  SignalsHeld held;
+  int descriptor = FaultableMkstemp(writer.stagingPath.data());
+  int error = KeepNoted(descriptor, writer.stagingPath);
+  if (error != 0) {
+    writer.stagingPath.clear();
+    StopOnOpen(error, writer.nativePath, "create", writer.name);
+  }
+  struct stat old;
+  if (stat(writer.nativePath.c_str(), &old) != 0) {
+    fchmod(descriptor, 0666 & ~CurrentUmask());
+    return descriptor;
+  }
+  KeepOwnerAndGroup(descriptor, old);
+  fchmod(descriptor, old.st_mode & 07777);  // after the owner: a change of owner may clear set-id bits
+  return descriptor;
+}
+
+// The file that a safe replacement replaces: the target of a symbolic link
+// (so that the link stays), else the path itself; empty for a link that
+// leads nowhere, which is written through as it stands.
+std::string ReplacedFile(const std::string& nativePath) {
+  struct stat info;
+  if (lstat(nativePath.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return nativePath;
+  char* target = realpath(nativePath.c_str(), nullptr);
+  if (target == nullptr) return {};
+  std::string path(target);
+  std::free(target);
+  return path;
+}
+
+}  // namespace
+
+TextWriter::~TextWriter() {
+  if (descriptor >= 0) close(descriptor);
+  if (stagingPath.empty()) return;
+  unlink(stagingPath.c_str());
+  ForgetUnfinished(stagingPath);
+}
+
+void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeReplace) {
+  StartWriter(writer, dosPath);
+  struct stat info;
+  bool existing = stat(writer.nativePath.c_str(), &info) == 0;
+  if (existing && S_ISDIR(info.st_mode)) RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
+  std::string replaced = safeReplace ? ReplacedFile(writer.nativePath) : std::string();
+  if (!replaced.empty() && (!existing || S_ISREG(info.st_mode)) && IsDirectory(ParentOf(replaced))) {
+    writer.nativePath = replaced;
+    // The rename would replace a file that we may not write: refused as a direct write would be.
+    if (existing && faccessat(AT_FDCWD, replaced.c_str(), W_OK, AT_EACCESS) != 0) {
+      StopOnOpen(errno, writer.nativePath, "create", writer.name);
+    }
+    writer.descriptor = CreateStagingFile(writer);
+  } else {
+    writer.descriptor =
+        FaultableOpen(FileOperation::create, writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (writer.descriptor < 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
+  }
+}
+
+void CreateNewTextWriter(TextWriter& writer, std::string_view dosPath) {
+  StartWriter(writer, dosPath);
+  RemoveStaleFile(writer);
+  SignalsHeld held;
+  int descriptor = FaultableOpen(FileOperation::create, writer.nativePath.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int error = KeepNoted(descriptor, writer.nativePath);
+  if (error != 0) StopOnOpen(error, writer.nativePath, "create", writer.name);
+  writer.descriptor = descriptor;
+}
+
+void DiscardNewTextWriter(TextWriter& writer) {
+  if (writer.descriptor >= 0) close(writer.descriptor);
+  writer.descriptor = -1;
+  writer.used = 0;
+  unlink(writer.nativePath.c_str());
+  ForgetUnfinished(writer.nativePath);
+}
+
+void WriteTextPiece(TextWriter& writer, std::string_view text) {
+  if (writer.buffer.empty()) writer.buffer.resize(writerBufferSize);  // made at the first write
+  while (!text.empty()) {
+    if (writer.used == writer.buffer.size()) FlushWriter(writer);
+    std::size_t length = std::min(text.size(), writer.buffer.size() - writer.used);
+    std::memcpy(writer.buffer.data() + writer.used, text.data(), length);
+    writer.used += length;
+    text.remove_prefix(length);
+  }
+}
+
+void WriteTextLine(TextWriter& writer, std::string_view text) {
+  WriteTextPiece(writer, text);
+  WriteTextPiece(writer, "\r\n");
+}
+
+void CloseTextWriter(TextWriter& writer) {
+  FlushWriter(writer);
+  if (!writer.stagingPath.empty() && FaultableSync(writer.descriptor) != 0) {
+    RuntimeError(diskWriteError, FileLocation("sync of", writer.name, writer.nativePath));
+  }
+  int descriptor = writer.descriptor;
+  writer.descriptor = -1;
+  if (FaultableClose(descriptor) != 0) RuntimeError(diskWriteError, FileLocation("close of", writer.name, writer.nativePath));
+  if (writer.stagingPath.empty()) return;
+  if (FaultableRename(writer.stagingPath.c_str(), writer.nativePath.c_str()) != 0) {
+    RuntimeError(diskWriteError, FileLocation("rename of", writer.name, writer.nativePath));
+  }
+  ForgetUnfinished(writer.stagingPath);
+  writer.stagingPath.clear();
+}
+
+bool CopyRestInSystem(TextReader& source, TextWriter& target) {
+  if (source.position != source.filled || source.ctrlZ) return false;  // bytes already taken into the buffer
+  struct stat from;
+  struct stat to;
+  if (fstat(source.descriptor, &from) != 0 || fstat(target.descriptor, &to) != 0 || !S_ISREG(from.st_mode) ||
+      !S_ISREG(to.st_mode) || (from.st_dev == to.st_dev && from.st_ino == to.st_ino)) {
+    return false;
+  }
+  FlushWriter(target);
+  bool begun = false;
+  for (;;) {
+    ssize_t copied = FaultableCopyRange(source.descriptor, target.descriptor, std::size_t{1} << 30);
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied < 0 && !begun && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+      return false;
+    }
+    if (copied < 0) RuntimeError(diskWriteError, FileLocation("write of", target.name, target.nativePath));
+    if (copied == 0) break;
+    begun = true;
+  }
+  source.physicalEnd = true;
+  source.position = source.filled = 0;
+  return true;
+}
+
+void DeleteFile(std::string_view dosPath) {
+  std::string nativePath = ResolveDosPath(dosPath);
+  if (FaultableUnlink(nativePath.c_str()) != 0) {
+    StopOnOpen(errno, nativePath, "delete", std::string(dosPath));
+  }
+  ForgetUnfinished(nativePath);
+}

@@ -1,0 +1,51 @@
+// DOS text files written through a buffer, with CR LF line ends; an
+// existing file replaced directly or safely (a new file that takes the old
+// one's place only once it is complete). Every failure stops the program
+// with RuntimeError and its DOS error number.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_reader.h"
+
+// A text file open for writing, created anew (an existing file is replaced).
+// With `safeReplace` the lines go to a new file in the same directory that
+// replaces the old one only when it is complete and closed.
+struct TextWriter {
+  int descriptor = -1;
+  std::string name;        // as the program named it, for error reports
+  std::string nativePath;  // the file to end up with
+  std::string stagingPath; // the new file while a safe replacement is written
+  std::vector<char> buffer;
+  std::size_t used = 0;    // bytes of the buffer waiting to be written
+  ~TextWriter();
+};
+
+void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeReplace = false);
+
+// A text file created new and exclusive, never through a symbolic link. A
+// file already there is removed first when it is a regular file with one
+// link (left by a run that was killed); anything else there stops with
+// access denied. Until it is deleted the file counts as unfinished.
+void CreateNewTextWriter(TextWriter& writer, std::string_view dosPath);
+
+// Closes the file of CreateNewTextWriter, when still open, and removes it:
+// for a stop that leaves it unfinished. Never fails.
+void DiscardNewTextWriter(TextWriter& writer);
+
+// Writes the text; WriteTextLine adds CR LF.
+void WriteTextPiece(TextWriter& writer, std::string_view text);
+void WriteTextLine(TextWriter& writer, std::string_view text);
+
+void CloseTextWriter(TextWriter& writer);
+
+// Copies what is left of the reader's file to the end of the writer's, byte
+// for byte, inside the system (copy_file_range) when both are regular files
+// it can copy between; false, with nothing copied, when it cannot. A copy
+// begun and not finished stops as a write error.
+bool CopyRestInSystem(TextReader& source, TextWriter& target);
+
+// Deletes the file; one made by CreateNewTextWriter is then finished.
+void DeleteFile(std::string_view dosPath);

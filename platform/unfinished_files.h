@@ -1,0 +1,28 @@
+// The files made by this program and not finished yet (a staging file,
+// WORK.DAT), noted so that a signal that ends the program can remove them.
+#pragma once
+#include <signal.h>
+
+#include <string>
+
+// The file is finished, or gone: no longer removed.
+void ForgetUnfinished(const std::string& path);
+
+// Notes the file just made (`descriptor`, -1 when making it failed) as
+// unfinished (once), or closes and removes it again when it cannot be
+// noted; 0, or the error: errno when making it failed, else that of a path
+// too long for any file (ENAMETOOLONG) or of no free slot (EMFILE).
+int KeepNoted(int descriptor, const std::string& path);
+
+// Holds every signal back for its life, so that no file is made without
+// being noted as unfinished.
+struct SignalsHeld {
+  sigset_t previous;
+  SignalsHeld();
+  ~SignalsHeld();
+};
+
+// Removes every file made by this program and not finished yet, and
+// nothing else. Async-signal-safe: for the handlers of the signals that end
+// a program.
+void RemoveUnfinishedFiles();
