@@ -1,14 +1,12 @@
 #include "analyser/bulletin.h"
 
 #include "analyser/page_text.h"
-#include "analyser/rip.h"
 #include "analyser/run_state.h"
 #include "analyser/statistics.h"
 #include "platform/dos_paths.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
-#include "screen/primitives.h"
 
 namespace {
 
@@ -84,7 +82,7 @@ void WriteFooter(TextWriter& page) {
 
 }  // namespace
 
-void WriteBulletins() {
+void WriteColourPage(TextReader& written) {
   TextReader rows;
   OpenTextReader(rows, workFileName);
   TextWriter page;
@@ -97,7 +95,6 @@ void WriteBulletins() {
   CloseTextReader(rows);
   // The page is complete on disk before its rows are given up, so that a
   // full disk found on the last write still leaves WORK.DAT.
-  CloseTextWriter(page);
+  CloseTextWriterToRead(page, written);
   DeleteFile(workFileName);
-  WriteRipBulletin();
 }

@@ -1,7 +1,9 @@
 // The colour display file: title, sysop and date lines, legend, callers
-// table, statistics and footer; then the RIP display file.
+// table, statistics and footer.
 #pragma once
+#include "platform/text_reader.h"
 
-// Writes the colour display file from WORK.DAT, deletes WORK.DAT and has
-// the RIP display file written.
-void WriteBulletins();
+// Writes the colour display file from WORK.DAT, then deletes WORK.DAT.
+// `written` is left open on the page just written, at its start, for the
+// copy that the RIP display file makes of it.
+void WriteColourPage(TextReader& written);

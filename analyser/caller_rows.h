@@ -1,13 +1,48 @@
-// The cells of the callers-table row taken out of the log line, and the
-// row written to the work file.
+// The callers-table row: its cells taken out of the log lines, its marks
+// and colours set by the call's events, and the row written to the work
+// file. The classifier says what happened; everything about the row is
+// here.
 #pragma once
 #include <string>
 #include <string_view>
 
-// Takes time, name and place out of the logon line into the caller row.
-// The place starts after "] -" and ends just before position `placeEnd`
-// (from 1), which the classifier finds from the line's speed phrase.
-void ParseLogonLine(std::string_view line, int placeEnd);
+// The row's cells and marks; the marks and the name colour go back to
+// these defaults after every row written.
+inline constexpr std::string_view defaultNameColor = "@0B@";
+inline constexpr std::string_view defaultNewUserMark = "@0B@*@0F@";
+inline constexpr std::string_view defaultCarrierMark = "@09@*@0F@";
+inline constexpr std::string_view defaultSleeperMark = "@0C@*@0F@";
+inline constexpr std::string_view defaultExceededMark = "@0F@*@0F@";
+
+// The callers-table row being built.
+struct CallerRow {
+  std::string timeText;
+  std::string nameText;
+  std::string fromText;
+  std::string baudText;
+  std::string minutesText;
+  // The colour and the marks are always one of the program's constant texts.
+  std::string_view nameColor = defaultNameColor;
+  std::string_view newUserMark = defaultNewUserMark;
+  std::string_view carrierMark = defaultCarrierMark;
+  std::string_view sleeperMark = defaultSleeperMark;
+  std::string_view exceededMark = defaultExceededMark;
+};
+
+extern CallerRow callerRow;
+
+// The call events that mark the row written next, each with its own mark
+// and the colour of the caller's name and place.
+enum class CallEvent { exceededTime, sleeper, newUser, droppedCarrier };
+
+// Takes time, name and place out of the logon line into the caller row,
+// and the speed (its text right-aligned in the speed cell). The place
+// starts after "] -" and ends just before position `placeEnd` (from 1),
+// which the classifier finds from the line's speed phrase.
+void TakeLogon(std::string_view line, int placeEnd, std::string_view speedText);
+
+// Sets the event's mark, and its colour for the name and the place.
+void MarkRow(CallEvent event);
 
 // Takes the minutes between "Time Logged:" and "with" into the caller row.
 void TakeMinutes(std::string_view line);

@@ -47,20 +47,18 @@ constexpr CountedPhrase countedPhrases[] = {
     {"Birthday Greeting Displayed", &DailyCounters::birthdays},
 };
 
-// A call event: counts, sets its mark and the colour of name and place.
+// A call event: counts, and marks the row written next.
 struct EventPhrase {
   std::string_view phrase;
   std::int64_t DailyCounters::*counter;
-  std::string_view CallerRow::*mark;
-  std::string_view markText;
-  std::string_view nameColor;
+  CallEvent event;
 };
 
 constexpr EventPhrase eventPhrases[] = {
-    {"EXCEEDED their time", &DailyCounters::exceededTime, &CallerRow::exceededMark, "@8C@X@0F@", "@0C@"},
-    {"Auto logoff for NO ACTIVITY", &DailyCounters::sleepers, &CallerRow::sleeperMark, "@DE@S@0F@", "@5E@"},
-    {"New user added", &DailyCounters::newUsers, &CallerRow::newUserMark, "@9F@N@0F@", "@1F@"},
-    {"Off by DROPPING CARRIER", &DailyCounters::carrierDrops, &CallerRow::carrierMark, "@CF@C@0F@", "@4F@"},
+    {"EXCEEDED their time", &DailyCounters::exceededTime, CallEvent::exceededTime},
+    {"Auto logoff for NO ACTIVITY", &DailyCounters::sleepers, CallEvent::sleeper},
+    {"New user added", &DailyCounters::newUsers, CallEvent::newUser},
+    {"Off by DROPPING CARRIER", &DailyCounters::carrierDrops, CallEvent::droppedCarrier},
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -91,8 +89,7 @@ int PlaceEnd(std::string_view line, bool onLocally, std::size_t firstBlankBps) {
 
 void CountLogon(std::string_view line, int placeEnd, std::int64_t DailyCounters::*counter, std::string_view baudText) {
   ++(counters.*counter);
-  ParseLogonLine(line, placeEnd);
-  RightAlignText(callerRow.baudText, baudText, 6);
+  TakeLogon(line, placeEnd, baudText);
 }
 
 // Every speed phrase ends in a digit and " bps"; which speed it is comes
@@ -172,10 +169,8 @@ void ClassifyFoundPhrases(std::string_view line, std::uint32_t found) {
   if (found & eventBits) {
     for (std::size_t k = 0; k < std::size(eventPhrases); ++k) {
       if (!(found & EventBit(k))) continue;
-      const EventPhrase& event = eventPhrases[k];
-      ++(counters.*event.counter);
-      callerRow.*event.mark = event.markText;
-      callerRow.nameColor = event.nameColor;
+      ++(counters.*eventPhrases[k].counter);
+      MarkRow(eventPhrases[k].event);
     }
   }
   ComputeTotalCalls();
@@ -204,8 +199,6 @@ std::size_t FindBlankBps(std::string_view line, std::size_t from) {
 }
 
 void ClassifyLine(std::string_view line) { ClassifyFoundPhrases(line, FindPhrases(linePhrases, line)); }
-
-void ClassifyLine() { ClassifyLine(run.currentLine); }
 
 bool ClassifyUnlessSkipped(std::string_view line) {
   std::uint32_t found = FindPhrases(linePhrases, line);

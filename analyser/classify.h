@@ -1,5 +1,5 @@
-// Classification of activity log lines into the day's counters and the
-// state of the caller row being built.
+// Classification of activity log lines into the day's counters, telling
+// the caller row what each line holds for it.
 #pragma once
 #include <cstddef>
 #include <string_view>
@@ -10,9 +10,6 @@ inline constexpr std::string_view skipTexts[] = {"READY FOR CALLS", "EVENT"};
 // Searches the line for every phrase, counts what it finds, parses logon
 // lines and writes the caller row on "Time Logged:".
 void ClassifyLine(std::string_view line);
-
-// ClassifyLine of run.currentLine.
-void ClassifyLine();
 
 // The scan's step for a line: false, and nothing done, when the line holds
 // a skip text; otherwise ClassifyLine and true. One search of the line

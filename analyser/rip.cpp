@@ -51,9 +51,7 @@ void WriteRipHeader(TextWriter& rip, const RipHeader& header) {
 
 }  // namespace
 
-void WriteRipBulletin() {
-  TextReader page;
-  OpenTextReader(page, run.settings.colorOutputPath);
+void WriteRipPage(TextReader& colourPage) {
   TextWriter rip;
   CreateDisplayFile(rip, run.settings.ripOutputPath, run.settings.colorOutputPath);
   SeedRandom();
@@ -61,7 +59,7 @@ void WriteRipBulletin() {
   WriteTextLine(rip, "\x0C");
   WriteRipHeader(rip, ripHeaders[static_cast<std::size_t>(variant - 1)]);
   WriteAt(5, 60, "Random RIP #:" + IntToText(variant) + " used", MakeAttribute(15, 1));
-  CopyOwnTextFile(page, rip);
-  CloseTextReader(page);
+  CopyOwnTextFile(colourPage, rip);
+  CloseTextReader(colourPage);
   CloseTextWriter(rip);
 }

@@ -2,7 +2,6 @@
 
 AnalyserRun run;
 DailyCounters counters;
-CallerRow callerRow;
 TextWriter workFile;
 
 std::string IntToText(std::int64_t value) { return std::to_string(value); }

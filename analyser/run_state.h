@@ -1,6 +1,6 @@
 // The state of one run of the analyser, shared by its stages: the run's
-// settings and current line, the day's counters, the caller row being
-// built and the work file of finished rows; with the product's own texts.
+// settings, the day's counters and the work file of finished rows; with
+// the product's own texts.
 // It includes no stage, so that every stage may include it.
 #pragma once
 #include <cstdint>
@@ -23,7 +23,6 @@ struct AnalyserRun {
   std::string headerPath;
   std::string versionText;
   std::string fillLine;
-  std::string_view currentLine;  // during the scan, where the log's reader holds it
 };
 
 extern AnalyserRun run;
@@ -63,36 +62,9 @@ extern DailyCounters counters;
 // logons out of the statistics.
 bool LocalsHidden();
 
+// The bar between two cells of a table row, in the callers table and the
+// statistics block alike.
 inline constexpr std::string_view columnSeparator = "@01@\xBA@0F@";
-inline constexpr std::string_view timeColor = "@0A@";
-inline constexpr std::string_view cellEndColor = "@0B@";
-inline constexpr std::string_view baudColor = "@0E@";
-inline constexpr std::string_view minutesColor = "@0F@";
-
-// The row's cells and marks; the marks and the name colour go back to
-// these defaults after every row written.
-inline constexpr std::string_view defaultNameColor = "@0B@";
-inline constexpr std::string_view defaultNewUserMark = "@0B@*@0F@";
-inline constexpr std::string_view defaultCarrierMark = "@09@*@0F@";
-inline constexpr std::string_view defaultSleeperMark = "@0C@*@0F@";
-inline constexpr std::string_view defaultExceededMark = "@0F@*@0F@";
-
-// The callers-table row being built.
-struct CallerRow {
-  std::string timeText;
-  std::string nameText;
-  std::string fromText;
-  std::string baudText;
-  std::string minutesText;
-  // The colour and the marks are always one of the program's constant texts.
-  std::string_view nameColor = defaultNameColor;
-  std::string_view newUserMark = defaultNewUserMark;
-  std::string_view carrierMark = defaultCarrierMark;
-  std::string_view sleeperMark = defaultSleeperMark;
-  std::string_view exceededMark = defaultExceededMark;
-};
-
-extern CallerRow callerRow;
 
 // WORK.DAT in the current directory, open for writing during the scan.
 inline constexpr const char* workFileName = "WORK.DAT";

@@ -2,19 +2,14 @@
 
 #include <string_view>
 
-#include "analyser/bulletin.h"
 #include "analyser/classify.h"
 #include "analyser/run_state.h"
 #include "platform/cells.h"
-#include "platform/console.h"
-#include "platform/directory_lock.h"
 #include "platform/runtime_error.h"
-#include "platform/system.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
 #include "screen/primitives.h"
-#include "screen/windows.h"
 
 namespace {
 
@@ -39,30 +34,25 @@ constexpr int echoWidth = 75;
 
 void EchoLine(std::string_view line) { WriteLine(line.substr(0, echoWidth)); }
 
-// Runs in one directory take turns with its work file: while another node
-// holds the directory, the activity window says so, shown at once, and the
-// run waits.
-void TakeTurnInWorkDirectory(DirectoryLock& turn) {
-  if (TryLockDirectoryOf(turn, workFileName)) return;
-  EchoLine("Waiting for another node...");
-  PresentScreen();
-  WaitForDirectoryLock(turn);
-}
-
 // Every line of the log classified, its rows written to the work file,
 // both files closed.
 void ScanIntoWorkFile(TextReader& log) {
-  run.currentLine = NextTextLine(log, maxTextLength);
+  std::string_view line = NextTextLine(log, maxTextLength);
   ShowProgress(run.progressStyle);
   do {
     TurnSpinner(run.progressStyle);
-    if (ClassifyUnlessSkipped(run.currentLine)) {
-      EchoLine(run.currentLine);
+    if (ClassifyUnlessSkipped(line)) {
+      EchoLine(line);
       ++run.progressStep;
     }
-    run.currentLine = NextTextLine(log, maxTextLength);
+    line = NextTextLine(log, maxTextLength);
   } while (!TextAtEnd(log));
-  ClassifyLine(run.currentLine);
+  // The end is seen only after a read, so the line read last has not been
+  // through the loop. It is classified without the skip test, without its
+  // echo and without a step of the spinner: a last line that holds a skip
+  // text still counts, and the day's pages and screens of every earlier
+  // run were made that way.
+  ClassifyLine(line);
   WriteAt(7, 3, "Scanning Complete...", MakeAttribute(142, 1));
   WriteAt(8, 3, "Creation Complete...", MakeAttribute(143, 1));
   CloseTextReader(log);
@@ -92,14 +82,7 @@ void TurnSpinner(std::int16_t style) {
   WriteAt(8, 14, spinner, MakeAttribute(10, 1));
 }
 
-void ScanActivityLog() {
-  // The analyser's screen is complete: shown now, not at the presenter's
-  // next turn in the long work that follows.
-  PresentScreen();
-  TextReader log;
-  OpenTextReader(log, run.settings.activityLogPath);
-  DirectoryLock turn;
-  TakeTurnInWorkDirectory(turn);
+void ScanActivityLog(TextReader& log) {
   CreateNewTextWriter(workFile, workFileName);
   try {
     ScanIntoWorkFile(log);
@@ -108,9 +91,4 @@ void ScanActivityLog() {
     DiscardNewTextWriter(workFile);
     throw;
   }
-  WriteBulletins();
-  UnlockDirectory(turn);
-  Pause(4000);
-  CursorOn();
-  for (int i = 0; i < 4; ++i) CloseWindow();
 }

@@ -2,9 +2,12 @@
 #pragma once
 #include <cstdint>
 
-// Reads the whole log, classifies and echoes its lines, has the display
-// files written, pauses and takes the analyser's screen down.
-void ScanActivityLog();
+#include "platform/text_reader.h"
+
+// Creates WORK.DAT and reads the whole log, open from its first line:
+// classifies and echoes its lines, the rows going to WORK.DAT, marks the
+// end on screen and closes both files. A stop on the way removes WORK.DAT.
+void ScanActivityLog(TextReader& log);
 
 // Advances the spinner of the style and draws the two progress lines.
 void ShowProgress(std::int16_t style);

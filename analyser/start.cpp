@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "analyser/bulletin.h"
+#include "analyser/caller_rows.h"
+#include "analyser/rip.h"
 #include "analyser/run_state.h"
 #include "analyser/scan.h"
 #include "analyser/screen.h"
 #include "platform/cells.h"
 #include "platform/console.h"
+#include "platform/directory_lock.h"
 #include "platform/dos_paths.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/text_reader.h"
 #include "screen/primitives.h"
 #include "screen/windows.h"
 #include "settings/command_line.h"
@@ -81,6 +86,37 @@ void ShowSettingsInUse() {
   WriteAt(8, 25, settings.excludeNames[3], 0x1C);
 }
 
+// Runs in one directory take turns with its work file: while another node
+// holds the directory, the activity window says so, shown at once, and the
+// run waits.
+void TakeTurnInWorkDirectory(DirectoryLock& turn) {
+  if (TryLockDirectoryOf(turn, workFileName)) return;
+  WriteLine("Waiting for another node...");
+  PresentScreen();
+  WaitForDirectoryLock(turn);
+}
+
+// The run's work once its settings are shown: the log scanned into the work
+// file and the two display files written, while the directory is this
+// run's; then a pause over the finished screen, which is taken down.
+void AnalyseLog() {
+  // The analyser's screen is complete: shown now, not at the presenter's
+  // next turn in the long work that follows.
+  PresentScreen();
+  TextReader log;
+  OpenTextReader(log, run.settings.activityLogPath);
+  DirectoryLock turn;
+  TakeTurnInWorkDirectory(turn);
+  ScanActivityLog(log);
+  TextReader colourPage;
+  WriteColourPage(colourPage);
+  WriteRipPage(colourPage);
+  UnlockDirectory(turn);
+  Pause(4000);
+  CursorOn();
+  CloseAnalyserScreen(4, 0);
+}
+
 }  // namespace
 
 int RunAnalyser(int argc, const char* const* argv) {
@@ -103,6 +139,6 @@ int RunAnalyser(int argc, const char* const* argv) {
   }
   DrawHeader();
   ShowSettingsInUse();
-  ScanActivityLog();
+  AnalyseLog();
   return 0;
 }

@@ -74,8 +74,7 @@ void BM_ClassifyLine(benchmark::State& state) {
   CreateTextWriter(workFile, "/dev/null");
   std::size_t next = 0;
   for (auto _ : state) {
-    run.currentLine = lines[next];
-    ClassifyLine();
+    ClassifyLine(lines[next]);
     if (++next == lines.size()) next = 0;
   }
   CloseTextWriter(workFile);

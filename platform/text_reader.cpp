@@ -63,10 +63,15 @@ void OpenTextReader(TextReader& reader, std::string_view dosPath) {
     close(descriptor);
     RuntimeError(accessDenied, FileLocation("open of", reader.name, reader.nativePath));
   }
+  StartTextReader(reader, descriptor);
+}
+
+void StartTextReader(TextReader& reader, int descriptor) {
   reader.descriptor = descriptor;
   reader.buffer.resize(readerBufferSize);
   reader.position = reader.filled = 0;
-  reader.physicalEnd = reader.ctrlZ = false;
+  reader.physicalEnd = descriptor < 0;
+  reader.ctrlZ = false;
 }
 
 bool TextAtEnd(TextReader& reader) {

@@ -26,6 +26,11 @@ struct TextReader {
 
 void OpenTextReader(TextReader& reader, std::string_view dosPath);
 
+// Makes the reader read the open file `descriptor` (its own from now on)
+// from its current offset; with -1, a file at its end. The name and the
+// native path are the caller's to set.
+void StartTextReader(TextReader& reader, int descriptor);
+
 // True at the end of the file (physical end or Ctrl-Z next).
 bool TextAtEnd(TextReader& reader);
 

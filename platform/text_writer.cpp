@@ -29,6 +29,11 @@ void FlushWriter(TextWriter& writer) {
   writer.used = 0;
 }
 
+// How a file written in place is opened: one made new also for reading, so
+// that what was written can be read back (CloseTextWriterToRead); one there
+// already (a device, say) for writing alone, as that may be all it allows.
+int DirectWriteMode(bool existing) { return existing ? O_WRONLY : O_RDWR; }
+
 // A writer made ready for a new file at `dosPath`.
 void StartWriter(TextWriter& writer, std::string_view dosPath) {
   if (writer.descriptor >= 0) close(writer.descriptor);  // left open by an earlier stop
@@ -128,7 +133,7 @@ void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeRep
     writer.descriptor = CreateStagingFile(writer);
   } else {
     writer.descriptor =
-        FaultableOpen(FileOperation::create, writer.nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        FaultableOpen(FileOperation::create, writer.nativePath.c_str(), DirectWriteMode(existing) | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (writer.descriptor < 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
   }
 }
@@ -168,20 +173,48 @@ void WriteTextLine(TextWriter& writer, std::string_view text) {
   WriteTextPiece(writer, "\r\n");
 }
 
-void CloseTextWriter(TextWriter& writer) {
+namespace {
+
+// CloseTextWriter, the descriptor given back open when `keepOpen` (the
+// rename goes ahead of its close then); -1 when it is closed.
+int FinishWriter(TextWriter& writer, bool keepOpen) {
   FlushWriter(writer);
   if (!writer.stagingPath.empty() && FaultableSync(writer.descriptor) != 0) {
     RuntimeError(diskWriteError, FileLocation("sync of", writer.name, writer.nativePath));
   }
   int descriptor = writer.descriptor;
   writer.descriptor = -1;
-  if (FaultableClose(descriptor) != 0) RuntimeError(diskWriteError, FileLocation("close of", writer.name, writer.nativePath));
-  if (writer.stagingPath.empty()) return;
-  if (FaultableRename(writer.stagingPath.c_str(), writer.nativePath.c_str()) != 0) {
-    RuntimeError(diskWriteError, FileLocation("rename of", writer.name, writer.nativePath));
+  if (!keepOpen && FaultableClose(descriptor) != 0) {
+    RuntimeError(diskWriteError, FileLocation("close of", writer.name, writer.nativePath));
   }
-  ForgetUnfinished(writer.stagingPath);
-  writer.stagingPath.clear();
+  if (!writer.stagingPath.empty()) {
+    if (FaultableRename(writer.stagingPath.c_str(), writer.nativePath.c_str()) != 0) {
+      if (keepOpen) close(descriptor);
+      RuntimeError(diskWriteError, FileLocation("rename of", writer.name, writer.nativePath));
+    }
+    ForgetUnfinished(writer.stagingPath);
+    writer.stagingPath.clear();
+  }
+  return keepOpen ? descriptor : -1;
+}
+
+}  // namespace
+
+void CloseTextWriter(TextWriter& writer) { FinishWriter(writer, false); }
+
+void CloseTextWriterToRead(TextWriter& writer, TextReader& reader) {
+  int descriptor = FinishWriter(writer, true);
+  reader.name = writer.name;
+  reader.nativePath = writer.nativePath;
+  int mode = fcntl(descriptor, F_GETFL);
+  if (mode < 0 || (mode & O_ACCMODE) != O_RDWR) {
+    close(descriptor);
+    descriptor = -1;
+  } else if (lseek(descriptor, 0, SEEK_SET) != 0) {
+    close(descriptor);
+    RuntimeError(diskReadError, FileLocation("read of", reader.name, reader.nativePath));
+  }
+  StartTextReader(reader, descriptor);
 }
 
 bool CopyRestInSystem(TextReader& source, TextWriter& target) {

@@ -41,6 +41,12 @@ void WriteTextLine(TextWriter& writer, std::string_view text);
 
 void CloseTextWriter(TextWriter& writer);
 
+// CloseTextWriter that keeps the file open and hands it to `reader`, at its
+// start: the file just written is read back whatever its name comes to
+// mean once it is in place. A file that was there and is written in place
+// (a device) is opened for writing alone and gives nothing back.
+void CloseTextWriterToRead(TextWriter& writer, TextReader& reader);
+
 // Copies what is left of the reader's file to the end of the writer's, byte
 // for byte, inside the system (copy_file_range) when both are regular files
 // it can copy between; false, with nothing copied, when it cannot. A copy

@@ -29,10 +29,7 @@ class Classify : public ::testing::Test {
     CreateTextWriter(workFile, workFileName);
   }
 
-  void Line(const std::string& text) {
-    run.currentLine = text;
-    ClassifyLine();
-  }
+  void Line(const std::string& text) { ClassifyLine(text); }
 
   // The rows written so far.
   std::vector<std::string> Rows() {
