@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <random>
 
 #include "platform/cells.h"
@@ -40,6 +41,9 @@ struct TestPlatform {
   std::vector<LineAfterScreen> linesAfterScreen;
   std::size_t failingFileOperation = 0;  // 0: none
   int fileFault = 0;
+  std::size_t linkPlantedAt = 0;  // 0: none
+  std::string plantedLink;
+  std::string plantedTarget;
   std::vector<FileOperation> fileOperations;
 };
 
@@ -86,6 +90,12 @@ const std::vector<LineAfterScreen>& TestLinesAfterScreen() { return test.linesAf
 void TestFailFileOperation(std::size_t n, int error) {
   test.failingFileOperation = n;
   test.fileFault = error;
+}
+
+void TestPlantLinkAtFileOperation(std::size_t n, const std::string& linkPath, const std::string& target) {
+  test.linkPlantedAt = n;
+  test.plantedLink = linkPath;
+  test.plantedTarget = target;
 }
 
 const std::vector<FileOperation>& TestFileOperations() { return test.fileOperations; }
@@ -188,6 +198,10 @@ char ReadKey() {
 
 int InjectedFileFault(FileOperation operation) {
   test.fileOperations.push_back(operation);
+  if (test.fileOperations.size() == test.linkPlantedAt) {
+    std::filesystem::remove(test.plantedLink);
+    std::filesystem::create_symlink(test.plantedTarget, test.plantedLink);
+  }
   return test.fileOperations.size() == test.failingFileOperation ? test.fileFault : 0;
 }
 

@@ -65,6 +65,11 @@ const std::vector<int>& TestTones();
 // its system call. No operation fails after the reset.
 void TestFailFileOperation(std::size_t n, int error);
 
+// Right before file operation `n` (counted as for TestFailFileOperation),
+// whatever is at `linkPath` is removed and a symbolic link to `target` put
+// there: another user's swap of a file at that moment.
+void TestPlantLinkAtFileOperation(std::size_t n, const std::string& linkPath, const std::string& target);
+
 // The file operations done since the reset (the failed one included), in
 // order: their number is the size.
 const std::vector<FileOperation>& TestFileOperations();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -128,6 +129,34 @@ TEST(DisplayFiles, ReplaceYesterdaysWholeKeepingLinksAndModes) {
   };
   EXPECT_EQ(count("."), 5);  // configuration, log, link, RIP page, pages
   EXPECT_EQ(count("pages"), 1);
+}
+
+// The RIP page copies the colour page that the run has just written, even
+// when someone swaps the colour page's name for a link to another file
+// right after it was put in place.
+TEST(DisplayFiles, TheRipPageCopiesTheColourPageWrittenNotItsName) {
+  const std::string fixture = std::string(TOLVANE_SOURCE_DIR) + "/tests/fixtures/empty/";
+  ScopedWorkDirectory work;
+  WriteWholeFile("TOLVAN.CFG", ReadWholeFile(fixture + "config.cfg"));
+  WriteWholeFile("EMPTY.LOG", ReadWholeFile(fixture + "activity.log"));
+  WriteWholeFile("secret", "the secret\r\n");
+  auto runSwapping = [](std::size_t swapAt) {
+    TestResetPlatform();
+    TestSetDate({2000, 1, 11, 2});
+    TestQueueRandom({5, 0, 3});
+    if (swapAt > 0) TestPlantLinkAtFileOperation(swapAt, "TODAY3.BBS", "secret");
+    ASSERT_EQ(RunAnalyserWith("TOLVAN.CFG"), 0) << LastStopReport();
+  };
+  runSwapping(0);
+  const std::vector<FileOperation> operations = TestFileOperations();
+  auto colourPageRename = std::find(operations.begin(), operations.end(), FileOperation::rename);
+  ASSERT_NE(colourPageRename, operations.end());
+  // The operation after the rename, counted from 1.
+  runSwapping(static_cast<std::size_t>(colourPageRename - operations.begin()) + 2);
+
+  ASSERT_TRUE(std::filesystem::is_symlink("TODAY3.BBS"));
+  EXPECT_EQ(ReadWholeFile("secret"), "the secret\r\n");
+  EXPECT_EQ(ReadWholeFile("TODAY3.RIP"), ReadWholeFile(fixture + "expected.rip"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, OutputFiles, testing::ValuesIn(cases),
