@@ -336,6 +336,47 @@ TEST(SafeReplacement, ThroughASymbolicLinkTheTargetIsReplacedAndTheLinkStays) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("real"), std::filesystem::directory_iterator()), 1);
 }
 
+// A page written and read back through its own descriptor, from its start:
+// a safe replacement and a file made new in place (through a link that
+// leads nowhere yet) give what was written, whatever is at the name after;
+// a device there already gives nothing.
+TEST(SafeReplacement, TheFileWrittenIsReadBackThroughItsOwnDescriptor) {
+  struct Case {
+    const char* name;
+    bool linkToNowhere;
+    const char* readBack;
+  } const cases[] = {
+      {"PAGE.TXT", false, "A\r\nB\r\n"},
+      {"LINK.TXT", true, "A\r\nB\r\n"},
+      {"/dev/null", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedWorkDirectory work;
+    WriteWholeFile("PAGE.TXT", "yesterday\r\n");
+    if (c.linkToNowhere) std::filesystem::create_symlink("made/later.txt", "LINK.TXT");
+    std::filesystem::create_directories("made");
+    WriteWholeFile("OTHER.TXT", "another file\r\n");
+    TextWriter writer;
+    CreateTextWriter(writer, c.name, true);
+    WriteTextLine(writer, "A");
+    WriteTextLine(writer, "B");
+    TextReader reader;
+    CloseTextWriterToRead(writer, reader);
+    if (std::string_view(c.name) != "/dev/null") {
+      std::filesystem::remove(c.name);
+      std::filesystem::create_symlink("OTHER.TXT", c.name);
+    }
+    std::string bytes;
+    for (std::string line; !TextAtEnd(reader);) {
+      ReadTextLine(reader, line, 255);
+      bytes += line + "\r\n";
+    }
+    CloseTextReader(reader);
+    EXPECT_EQ(bytes, c.readBack);
+  }
+}
+
 TEST(SafeReplacement, KeepsTheOwnerAndGroupWhereTheyMayBeGiven) {
   if (geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
   ScopedWorkDirectory work;
