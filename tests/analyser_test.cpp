@@ -217,4 +217,26 @@ TEST_F(Analyser, OnlyHandledLinesAdvanceTheSpinner) {
   }
 }
 
+// A skip text keeps a line from being counted, except in the line read
+// last, which is only classified.
+TEST_F(Analyser, TheLineReadLastIsCountedWhateverItHolds) {
+  WriteWholeFile("T.CFG", Config("1"));
+  struct Case {
+    const char* log;
+    int newUsers;
+  } cases[] = {
+      {"New user added\r\nb\r\n", 1},
+      {"New user added at EVENT\r\nb\r\n", 0},
+      {"a\r\nNew user added at EVENT\r\n", 1},
+      {"a\r\nREADY FOR CALLS: New user added", 1},
+  };
+  for (const Case& c : cases) {
+    TestResetPlatform();
+    WriteWholeFile("ACT.LOG", c.log);
+    TestQueueRandom({3, 0, 1});
+    ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+    EXPECT_EQ(counters.newUsers, c.newUsers) << c.log;
+  }
+}
+
 }  // namespace
