@@ -25,6 +25,15 @@ std::string Config(const std::string& headerCount, const std::string& excludeNam
 class Analyser : public ::testing::Test {
  protected:
   void SetUp() override { TestResetPlatform(); }
+
+  // A whole run of T.CFG over the log, with progress style 3.
+  void RunOnLog(const std::string& log) {
+    TestResetPlatform();
+    WriteWholeFile("ACT.LOG", log);
+    TestQueueRandom({3, 0, 1});
+    ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+  }
+
   ScopedWorkDirectory work;
 };
 
@@ -209,10 +218,7 @@ TEST_F(Analyser, OnlyHandledLinesAdvanceTheSpinner) {
       {"a\r\nb\r\nc\r\nd\r\n", 4},  // style 3 wraps at its fourth step
   };
   for (const Case& c : cases) {
-    TestResetPlatform();
-    WriteWholeFile("ACT.LOG", c.log);
-    TestQueueRandom({3, 0, 1});
-    ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+    RunOnLog(c.log);
     EXPECT_EQ(run.progressStep, c.step) << c.log;
   }
 }
@@ -231,10 +237,7 @@ TEST_F(Analyser, TheLineReadLastIsCountedWhateverItHolds) {
       {"a\r\nREADY FOR CALLS: New user added", 1},
   };
   for (const Case& c : cases) {
-    TestResetPlatform();
-    WriteWholeFile("ACT.LOG", c.log);
-    TestQueueRandom({3, 0, 1});
-    ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+    RunOnLog(c.log);
     EXPECT_EQ(counters.newUsers, c.newUsers) << c.log;
   }
 }
