@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # cmake --install with a prefix and DESTDIR: the programs in bin/ beside
-# their lower-case links, the manual pages in share/man/man1, the README
-# and the example in share/doc/tolvane; the example runs from its installed
-# copy through the installed programs' lower-case names.
+# their lower-case links, the manual pages compressed in share/man/man1
+# under both names, the README, the copyright file made from LICENSE, the
+# changelog and the example in share/doc/tolvane; the example runs from its
+# installed copy through the installed programs' lower-case names.
 # Usage: install_test.sh BIN_DIR SOURCE_DIR (BIN_DIR is the build's bin/)
 set -u
 source "${BASH_SOURCE[0]%/*}/check_support.bash"
@@ -17,12 +18,27 @@ DESTDIR=$work/root cmake --install "${bin_dir%/bin}" --prefix /opt/tolvane > "$w
 prefix=$work/root/opt/tolvane
 docs=$prefix/share/doc/tolvane
 
-for program in TOLVAN30 TVNCONFG TVNVIEW; do
+programs_file=${bin_dir%/bin}/tolvane_programs.txt
+[ -s "$programs_file" ] || fail "the build has no list of its programs"
+mapfile -t programs < "$programs_file"
+for program in "${programs[@]}"; do
   lower=${program,,}
   [ -x "$prefix/bin/$program" ] || fail "no bin/$program"
   [ "$(readlink "$prefix/bin/$lower")" = "$program" ] || fail "bin/$lower is no link to $program"
-  cmp -s "$source_dir/man/$lower.1" "$prefix/share/man/man1/$lower.1" || fail "no share/man/man1/$lower.1"
+  man1=$prefix/share/man/man1
+  zcat "$man1/$lower.1.gz" 2> /dev/null | cmp -s "$source_dir/man/$lower.1" - || fail "no share/man/man1/$lower.1.gz"
+  [ "$(readlink "$man1/$program.1.gz")" = "$lower.1.gz" ] || fail "share/man/man1/$program.1.gz is no link to $lower.1.gz"
 done
+zcat "$docs/changelog.gz" 2> /dev/null | cmp -s "$source_dir/CHANGELOG.md" - || fail "share/doc/tolvane/changelog.gz is not CHANGELOG.md"
+# The copyright file's licence paragraph is LICENSE's text from the
+# permission on, each line indented, a blank line written as " .".
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$docs/copyright" ||
+  fail "share/doc/tolvane/copyright is not in Debian's machine-readable format"
+grep -qx 'Copyright: 2026 the Tolvane developers' "$docs/copyright" || fail "share/doc/tolvane/copyright names no holder"
+expect "the copyright file's licence" \
+  "$(sed -n '/^License: Expat$/,$p' "$docs/copyright" | tail -n +2)" \
+  "$(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" | sed -e 's/^$/./' -e 's/^/ /')"
+[ ! -e "$docs/changelog.Debian.gz" ] || fail "the Debian package's own changelog installed by cmake --install"
 for file in README.md docs/tvnview-example.png examples/TOLVAN1.CFG examples/ACTIVITY.LOG examples/HEADERS/TOLVAN1.HDR; do
   cmp -s "$source_dir/$file" "$docs/$file" || fail "share/doc/tolvane/$file is not the source's"
 done

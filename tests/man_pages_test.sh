@@ -16,7 +16,10 @@ options_in() {
   grep -oE -- '(^|[^-[:alnum:]])--?[[:alpha:]][[:alnum:]-]*' | sed -E 's/^[^-]+//' | sort -u
 }
 
-for program in TOLVAN30 TVNCONFG TVNVIEW; do
+programs_file=$bin_dir/../tolvane_programs.txt
+[ -s "$programs_file" ] || fail "the build has no list of its programs"
+mapfile -t programs < "$programs_file"
+for program in "${programs[@]}"; do
   page=$source_dir/man/${program,,}.1
   [ -f "$page" ] || { fail "no manual page man/${program,,}.1"; continue; }
   warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
