@@ -1,5 +1,6 @@
 # Shared by the test scripts: failed checks counted and reported, polling,
-# and cases run side by side (each prints its FAIL lines to its own log).
+# cases run side by side (each prints its FAIL lines to its own log), and
+# the build's list of its programs.
 
 failures=0
 
@@ -21,6 +22,14 @@ poll() {
     sleep 0.1
   done
   return 1
+}
+
+# Reads the names of the build's programs into the array programs, from
+# the list the build writes beside its bin/ directory "$1".
+read_programs() {
+  programs=()
+  [ -s "$1/../tolvane_programs.txt" ] || { fail "the build has no list of its programs"; return; }
+  mapfile -t programs < "$1/../tolvane_programs.txt"
 }
 
 # Ends the script: exit 1 after a failed check, else the message $1.

@@ -18,9 +18,7 @@ DESTDIR=$work/root cmake --install "${bin_dir%/bin}" --prefix /opt/tolvane > "$w
 prefix=$work/root/opt/tolvane
 docs=$prefix/share/doc/tolvane
 
-programs_file=${bin_dir%/bin}/tolvane_programs.txt
-[ -s "$programs_file" ] || fail "the build has no list of its programs"
-mapfile -t programs < "$programs_file"
+read_programs "$bin_dir"
 for program in "${programs[@]}"; do
   lower=${program,,}
   [ -x "$prefix/bin/$program" ] || fail "no bin/$program"

@@ -16,9 +16,7 @@ options_in() {
   grep -oE -- '(^|[^-[:alnum:]])--?[[:alpha:]][[:alnum:]-]*' | sed -E 's/^[^-]+//' | sort -u
 }
 
-programs_file=$bin_dir/../tolvane_programs.txt
-[ -s "$programs_file" ] || fail "the build has no list of its programs"
-mapfile -t programs < "$programs_file"
+read_programs "$bin_dir"
 for program in "${programs[@]}"; do
   page=$source_dir/man/${program,,}.1
   [ -f "$page" ] || { fail "no manual page man/${program,,}.1"; continue; }

@@ -33,7 +33,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir "$work/bin" "$work/examples"
-mapfile -t programs < "$bin_dir/../tolvane_programs.txt"
+read_programs "$bin_dir"
 for program in "${programs[@]}"; do
   ln -s "$bin_dir/$program" "$work/bin/$program"
   ln -s "$bin_dir/$program" "$work/bin/${program,,}"
