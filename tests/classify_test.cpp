@@ -66,6 +66,9 @@ TEST_F(Classify, LogonLinesGiveTimeNameAndPlace) {
       {"09:12 JANE ROE [1] - on locally", "09:12", "JANE ROE ", "<A Distant Planet>", " Local"},
       {"09:12 JANE ROE [1] - HOME on locally", "09:12", "JANE ROE ", "HOME ", " Local"},
       {"14:05 JOHN DOE 2 - LAKEVIEW, OH at 2400 bps", "14:05", "", "05 JOHN DOE 2 - LAKEVIEW, OH at", "  2400"},
+      // Without a blank before "at" the place ends nine characters before "bps".
+      {"14:05 JOHN DOE [2] - LAKEVIEW,at 2400 bps", "14:05", "JOHN DOE ", "LAKEVIEW", "  2400"},
+      {"14:05 JOHN DOE [2] - LAKEVIEW,at 14400 bps", "14:05", "JOHN DOE ", "LAKEVIEW,", " 14400"},
       {"14:05 JOHN DOE [2] - at 2400 bps", "14:05", "JOHN DOE ", "<A Distant Planet>", "  2400"},
       {"14:05 JOHN DOE [2] -  at 2400 bps", "14:05", "JOHN DOE ", "<A Distant Planet>", "  2400"},
       {"14:05 JOHN DOE [2] -    at 2400 bps", "14:05", "JOHN DOE ", "  ", "  2400"},

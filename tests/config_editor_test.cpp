@@ -209,6 +209,20 @@ TEST_F(ConfigEditor, LongValuesAreKept) {
                       ""}));
 }
 
+// A value exactly as wide as its field is no long value: visited and left
+// untouched, it comes back as the field finished it, so that line 4's "x"
+// saves as its empty number's "1" and a 60-character line 1 that starts
+// with a blank saves left-justified.
+TEST_F(ConfigEditor, ValuesAsWideAsTheirFieldsAreNormalisedWhenVisited) {
+  const std::string wideLine = " " + std::string(58, 'A') + "Z";
+  WriteWholeFile("WIDE.CFG", DosLines({wideLine, "OUT.BBS", "OUT.RIP", "x", "HDR\\", "", "", "Y", "", "", "", ""}));
+  TestQueueKeys("\r\r\r");  // fields 1 to 3 left by Enter, on to field 4
+  TestQueueExtendedKey(f1);
+  ASSERT_EQ(Run({"WIDE.CFG"}), 0);
+  EXPECT_EQ(ReadWholeFile("WIDE.CFG"),
+            DosLines({wideLine.substr(1), "OUT.BBS", "OUT.RIP", "1", "HDR\\", "", "", "Y", "", "", "", ""}));
+}
+
 TEST_F(ConfigEditor, FieldsTypedOneAfterAnother) {
   TestQueueKeys("c:\\bbs\\activity.log\rtoday.bbs\rtoday.rip\r4\rc:\\bbs\\hdr\rGullwing BBS\rOttilie\rn\r"
                 "sysop test\r\r\rlast one");

@@ -19,10 +19,10 @@ PhraseSet MakeSet() {
   return set;
 }
 
-std::uint32_t SearchEach(std::string_view text) {
+std::uint32_t SearchEach(std::string_view text, const std::vector<std::string_view>& set = phrases) {
   std::uint32_t found = 0;
-  for (std::size_t k = 0; k < phrases.size(); ++k) {
-    if (text.find(phrases[k]) != std::string_view::npos) found |= 1u << k;
+  for (std::size_t k = 0; k < set.size(); ++k) {
+    if (text.find(set[k]) != std::string_view::npos) found |= 1u << k;
   }
   return found;
 }
@@ -57,6 +57,43 @@ TEST(PhraseSearch, FindsWhatASearchForEachPhraseFinds) {
       text.append(random() % 3, static_cast<char>("x @#:"[random() % 5]));
     }
     ASSERT_EQ(FindPhrases(set, text), SearchEach(text)) << text;
+  }
+}
+
+// Phrase sets of their own over a small alphabet, so that phrases share
+// their starts, one phrase's start is a shifted copy of another's ("xxABy",
+// "ABzzz") and the two-character pairs that limit the window's moves collide.
+TEST(PhraseSearch, RandomPhraseSetsFindWhatASearchForEachFinds) {
+  auto check = [](const std::vector<std::string_view>& set, std::string_view text) {
+    PhraseSet search;
+    for (std::size_t k = 0; k < set.size(); ++k) AddPhrase(search, {set[k], 1u << k});
+    return FindPhrases(search, text) == SearchEach(text, set);
+  };
+  EXPECT_TRUE(check({"xxABy", "ABzzz"}, "xxABzzz"));
+  EXPECT_TRUE(check({"xxABy", "ABzzz"}, "xABzzzx"));
+  EXPECT_TRUE(check({"ABzzz", "xxABy"}, "qxxAByq"));
+  EXPECT_TRUE(check({"ABCDE", "ABCDEF", "BCDEF"}, "ABCDEF"));
+  EXPECT_TRUE(check({"aaaaa", "aaaab"}, "aaaaaaab"));
+
+  std::mt19937 random(11);
+  auto randomText = [&random](std::size_t length) {
+    std::string text;
+    for (std::size_t k = 0; k < length; ++k) text += "ABxyz "[random() % 6];
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> texts;
+    int count = 1 + static_cast<int>(random() % 12);
+    for (int k = 0; k < count; ++k) texts.push_back(randomText(5 + random() % 5));
+    // Now and then a phrase that begins with a shifted piece of another's start.
+    if (count > 1 && random() % 2 == 0) texts[1] = texts[0].substr(random() % 3) + randomText(3);
+    std::vector<std::string_view> set(texts.begin(), texts.end());
+    for (int k = 0; k < 20; ++k) {
+      std::string text = randomText(random() % 40);
+      // A phrase put in whole at a random place, most times.
+      if (random() % 4 != 0) text.insert(random() % (text.size() + 1), set[random() % set.size()]);
+      ASSERT_TRUE(check(set, text)) << "text '" << text << "', first phrase '" << set[0] << "'";
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -384,5 +385,52 @@ TEST_F(Screen, HeldLinesAreThoseOfWriteTextWhenAnythingLooks) {
       EXPECT_EQ(std::memcmp(expected.data(), got.data(), sizeof(ScreenCell) * expected.size()), 0)
           << c.startRow << " " << c.lines << " " << c.length << ", then " << look.name;
     }
+  }
+}
+
+// Random runs of lines with colour changes, writes, cursor moves and
+// looks in between, from any row and column, with lines as wide as the
+// window and wider and more of them than the window is high: WriteLine
+// leaves exactly the cells and cursor that WriteText and WriteLineEnd do.
+TEST_F(Screen, HeldLinesMatchWriteTextOverRandomRuns) {
+  auto screenAfter = [](unsigned seed, bool held) {
+    std::mt19937 random(seed);
+    TestResetPlatform();
+    FillWithPattern();
+    int width = 1 + static_cast<int>(random() % 40);
+    int height = 1 + static_cast<int>(random() % 12);
+    SetTextWindow(3, 5, 2 + width, 4 + height);
+    int steps = static_cast<int>(random() % 60);
+    for (int step = 0; step < steps; ++step) {
+      unsigned kind = random() % 10;
+      if (kind == 0) {
+        SetTextAttribute(static_cast<std::uint8_t>(random()));
+      } else if (kind == 1) {
+        MoveCursor(1 + static_cast<int>(random() % width), 1 + static_cast<int>(random() % height));
+      } else if (kind == 2) {
+        WriteText(std::string(random() % 5, '#'));
+      } else {
+        // Most lines as wide as the window, or one narrower or wider.
+        auto length = static_cast<std::size_t>(kind < 6 ? width + static_cast<int>(random() % 3) - 1
+                                                        : static_cast<int>(random() % (width + 5)));
+        std::string line = std::to_string(step) + std::string(length, static_cast<char>('a' + step % 26));
+        line.resize(length);
+        if (held) {
+          WriteLine(line);
+        } else {
+          WriteText(line);
+          WriteLineEnd();
+        }
+      }
+    }
+    std::vector<ScreenCell> cells = ScreenCopy();
+    cells.push_back({static_cast<std::uint8_t>(CursorColumn()), static_cast<std::uint8_t>(CursorRow())});
+    cells.push_back({CurrentTextAttribute(), 0});
+    return cells;
+  };
+  for (unsigned seed = 1; seed <= 3000; ++seed) {
+    std::vector<ScreenCell> expected = screenAfter(seed, false);
+    std::vector<ScreenCell> got = screenAfter(seed, true);
+    ASSERT_EQ(std::memcmp(expected.data(), got.data(), sizeof(ScreenCell) * expected.size()), 0) << "seed " << seed;
   }
 }
