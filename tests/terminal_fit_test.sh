@@ -9,7 +9,9 @@
 # the editor waits for a key. TERM=screen in the C locale draws the frames
 # from its line-drawing set with bold for the bright colours; TERM=linux
 # has no alternate screen; TERM=dumb and an unknown TERM get no escape
-# sequence at all. In a Latin-1 locale the editor takes typed Latin-1.
+# sequence at all. TERM=vt100 gets no terminfo padding, TERM=ansi no write
+# at its bottom-right cell, and a 40-column editor hides a cursor past its
+# edge. In a Latin-1 locale the editor takes typed Latin-1.
 # Usage: terminal_fit_test.sh BIN_DIR SOURCE_DIR
 set -u
 
@@ -265,6 +267,31 @@ case_no_terminal() {
   done
 }
 
+# TERM=vt100: its capabilities carry terminfo padding ("$<5>"), which is
+# taken out: none of it reaches the terminal.
+case_vt100() {
+  local s=vt100
+  write_run_files "$work/$s"
+  start_session "$s" 80 25 vt100 "$analyser" TEST.CFG
+  wait_for_text "$s" 'Creation Complete...' || return
+  grep -qaF '$<' "$work/$s/output" && fail "$s: terminfo padding sent: $(grep -aoF -m1 '$<' "$work/$s/output" | head -1)"
+  expect "$s: exit code" "$(wait_for_exit "$s")" 0
+}
+
+# TERM=ansi at 80 x 25 wraps as soon as the last column is written and
+# cannot turn that off: the bottom-right cell is never written, as the
+# terminal would scroll, and every other cell shows as usual.
+case_ansi() {
+  local s=ansi
+  write_run_files "$work/$s"
+  start_session "$s" 80 25 ansi "$analyser" TEST.CFG
+  wait_for_text "$s" 'Creation Complete...' || return
+  capture "$s"
+  skipped="$random_digit 25:80" expect_screen "$s" 25 80
+  expect "$s: the bottom-right cell" "'$(text_at 25 80 1)' $(sgr_at 25 80)" "' ' none"
+  expect "$s: exit code" "$(wait_for_exit "$s")" 0
+}
+
 # A resize in the middle of a long run: the log is a pipe that the test
 # feeds. Cut to 60 x 20 while lines come, the top-left cells show again;
 # grown back, the whole screen shows in the final pause.
@@ -334,6 +361,22 @@ case_editor_resize() {
   expect_errors "$s" "$cut_notice 60 x 20."
 }
 
+# A 40-column pane: the cursor shows where the field's cursor is while
+# that lies within the pane, and is hidden once typing takes it past the
+# last column shown, rather than left at the pane's edge.
+case_editor_narrow() {
+  local s=editor-narrow
+  start_session "$s" 40 25 tmux-256color "$editor" NARROW.CFG
+  wait_for_text "$s" 'Exclude Na' || return
+  tm send-keys -t "$s" -l abcdefghij
+  cursor() { tm display -p -t "$s" '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
+  poll test "$(cursor)" = '1 28 1' || fail "$s: cursor after 10 letters: found '$(cursor)', expected '1 28 1'"
+  tm send-keys -t "$s" -l klmnopqrstuvwxyz
+  poll test "$(cursor | cut -d' ' -f1)" = 0 || fail "$s: cursor past column 40: found '$(cursor)', expected it hidden"
+  tm send-keys -t "$s" Escape
+  expect "$s: exit code" "$(wait_for_exit "$s")" 0
+}
+
 # In a Latin-1 locale (made here) typed Latin-1 letters become their code
 # page 437 codes, shown as Latin-1 again; a character that code page 437
 # lacks (the currency sign) is dropped.
@@ -364,8 +407,8 @@ EOF
 tm -f "$work/tmux.conf" new-session -d -s idle -x 80 -y 25 'exec sleep 600'
 analyser_reference
 
-for case in case_80x24 case_60x20 case_large case_screen_c case_linux case_no_terminal case_long_run \
-  case_editor_resize case_editor_latin1; do
+for case in case_80x24 case_60x20 case_large case_screen_c case_linux case_vt100 case_ansi case_no_terminal \
+  case_long_run case_editor_resize case_editor_narrow case_editor_latin1; do
   start_case "$case" "$case"
 done
 collect_cases
