@@ -3,21 +3,6 @@
 #include <signal.h>
 
 #include "platform/unfinished_files.h"
-#include "platform/terminal_posix.h"
-
-namespace {
-
-// Removes what is unfinished, restores, then dies of the signal by its
-// default action (the signal is blocked here, so it arrives as the handler
-// returns).
-void OnTerminatingSignal(int signalNumber) {
-  RemoveUnfinishedFiles();
-  RestoreTerminal();
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
-}  // namespace
 
 void CatchUnlessIgnored(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
@@ -28,10 +13,20 @@ void CatchUnlessIgnored(int signalNumber, void (*handler)(int)) {
   if (previous.sa_handler == SIG_IGN) sigaction(signalNumber, &previous, nullptr);
 }
 
+void EndBySignal(int signalNumber) {
+  RemoveUnfinishedFiles();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void CatchTerminatingSignals(void (*handler)(int)) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) {
+    CatchUnlessIgnored(signalNumber, handler);
+  }
+}
+
 void HandleTerminatingSignals() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) {
-    CatchUnlessIgnored(signalNumber, OnTerminatingSignal);
-  }
+  CatchTerminatingSignals(EndBySignal);
 }

@@ -86,8 +86,8 @@ void WriteAll(int descriptor, const char* bytes, std::size_t length) {
   }
 }
 
-}  // namespace
-
+// Puts the terminal back as it was found; async-signal-safe, and a second
+// call does nothing.
 void RestoreTerminal() {
   if (!terminal.taken) return;
   terminal.taken = 0;
@@ -96,8 +96,6 @@ void RestoreTerminal() {
   WriteAll(STDOUT_FILENO, terminal.restoreString.data(), terminal.restoreString.size());
   tcsetattr(STDOUT_FILENO, TCSAFLUSH, &terminal.saved);
 }
-
-namespace {
 
 // Raw mode and the start string; the next present repaints every cell.
 // Async-signal-safe.
@@ -138,11 +136,18 @@ void OnContinueSignal(int) {
 // The window changed size: only the flag; the next present repaints.
 void OnResizeSignal(int) { terminal.repaintDue = 1; }
 
-// The restore at exit and on a stop, the terminal taken back on continuing,
-// the repaint after a resize (the signals that end the program are
-// signals_posix.cpp's).
+// A signal that ends the program: the terminal given back, then the end
+// that every program makes of it.
+void OnTerminatingSignal(int signalNumber) {
+  RestoreTerminal();
+  EndBySignal(signalNumber);
+}
+
+// The restore at exit, on a stop and on a signal that ends the program,
+// the terminal taken back on continuing, the repaint after a resize.
 void InstallSignalHandlers() {
   std::atexit(RestoreTerminal);
+  CatchTerminatingSignals(OnTerminatingSignal);
   CatchUnlessIgnored(SIGTSTP, OnStopSignal);
   CatchUnlessIgnored(SIGCONT, OnContinueSignal);
   CatchUnlessIgnored(SIGWINCH, OnResizeSignal);

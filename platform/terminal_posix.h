@@ -1,11 +1,6 @@
 // What the terminal's presenter shares with the terminal's keyboard and
-// mouse and with the handlers of the signals that end a program (POSIX
-// implementation only).
+// mouse (POSIX implementation only).
 #pragma once
-
-// Puts the terminal back as it was found; async-signal-safe, and a second
-// call does nothing.
-void RestoreTerminal();
 
 // Rings the terminal's bell while it is taken; otherwise nothing.
 void RingBell();
