@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -43,11 +44,6 @@ constexpr KeyEntry keyTable[] = {
 // sequence is swallowed when it ends.
 constexpr std::size_t maxCsiLength = 64;
 
-bool InRange(char byte, unsigned char low, unsigned char high) {
-  auto value = static_cast<unsigned char>(byte);
-  return value >= low && value <= high;
-}
-
 void AddEvent(std::vector<InputEvent>& events, InputEvent::Kind kind, std::uint8_t code) {
   InputEvent event;
   event.kind = kind;
@@ -74,7 +70,7 @@ int ParseNumber(std::string_view digits) {
   if (digits.empty() || digits.size() > 5) return -1;
   int value = 0;
   for (char digit : digits) {
-    if (!InRange(digit, '0', '9')) return -1;
+    if (!ByteInRange(digit, '0', '9')) return -1;
     value = value * 10 + (digit - '0');
   }
   return value;
@@ -149,7 +145,7 @@ void InterpretCsi(std::string_view parameters, char final, std::vector<InputEven
 // prefix is swallowed and that byte is decoded afresh.
 std::size_t DecodeOneByteKey(std::string_view bytes, std::size_t prefixLength, std::vector<InputEvent>& events) {
   if (bytes.size() <= prefixLength) return 0;
-  if (!InRange(bytes[prefixLength], 0x20, 0x7E)) return prefixLength;
+  if (!ByteInRange(bytes[prefixLength], 0x20, 0x7E)) return prefixLength;
   AddKey(events, LookupKey(bytes.substr(1, prefixLength)));
   return prefixLength + 1;
 }
@@ -162,55 +158,12 @@ std::size_t DecodeCsi(std::string_view bytes, std::vector<InputEvent>& events) {
   if (bytes.size() < 3) return 0;
   if (bytes[2] == '[') return DecodeOneByteKey(bytes, 3, events);
   std::size_t end = 2;
-  while (end < bytes.size() && InRange(bytes[end], 0x20, 0x3F)) ++end;
+  while (end < bytes.size() && ByteInRange(bytes[end], 0x20, 0x3F)) ++end;
   if (end == bytes.size()) return 0;
-  if (!InRange(bytes[end], 0x40, 0x7E)) return end;
+  if (!ByteInRange(bytes[end], 0x40, 0x7E)) return end;
   InterpretCsi(bytes.substr(2, end - 2), bytes[end], events);
   return end + 1;
 }
-
-// The lead bytes of UTF-8 characters, the length they announce and the range
-// the second byte must fall in, which rules out overlong forms, surrogates
-// and code points past U+10FFFF.
-struct Utf8Lead {
-  unsigned char first;
-  unsigned char last;
-  std::size_t length;
-  unsigned char secondLow;
-  unsigned char secondHigh;
-};
-
-constexpr Utf8Lead utf8Leads[] = {
-    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
-    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
-    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
-};
-
-// The entry of a lead byte, or nullptr for a continuation byte or a byte
-// that never starts a character.
-const Utf8Lead* FindUtf8Lead(char byte) {
-  for (const Utf8Lead& lead : utf8Leads) {
-    if (InRange(byte, lead.first, lead.last)) return &lead;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-Utf8Scan ScanUtf8(std::string_view bytes) {
-  const Utf8Lead* lead = FindUtf8Lead(bytes[0]);
-  if (lead == nullptr) return {1, 0, false};
-  char32_t codePoint = static_cast<unsigned char>(bytes[0]) & (0x7F >> lead->length);
-  for (std::size_t i = 1; i < lead->length; ++i) {
-    if (i == bytes.size()) return {0, 0, false};
-    bool second = i == 1;
-    if (!InRange(bytes[i], second ? lead->secondLow : 0x80, second ? lead->secondHigh : 0xBF)) return {i, 0, false};
-    codePoint = (codePoint << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-  }
-  return {lead->length, codePoint, true};
-}
-
-namespace {
 
 // A typed character of code page 437 code `code`, or refused for -1.
 void AddCharacter(std::vector<InputEvent>& events, int code) {

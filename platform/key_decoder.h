@@ -43,14 +43,3 @@ bool DecoderPending(const KeyDecoder& decoder);
 // sequence is swallowed, a partial UTF-8 character is refused.
 void FlushDecoder(KeyDecoder& decoder, std::vector<InputEvent>& events);
 
-// One character, or one malformed part, at the front of the bytes.
-struct Utf8Scan {
-  std::size_t length;  // bytes it takes; 0 while the character is incomplete
-  char32_t codePoint;
-  bool valid;          // false: `length` bytes of malformed UTF-8
-};
-
-// Reads the character at the front of `bytes`, whose first byte is 80 or
-// above. A malformed part ends just before the first byte that cannot
-// continue it, so that byte starts afresh.
-Utf8Scan ScanUtf8(std::string_view bytes);

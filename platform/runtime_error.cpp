@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "platform/key_decoder.h"
+#include "platform/text.h"
 
 namespace {
 

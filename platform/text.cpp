@@ -8,6 +8,50 @@ std::string LimitText(std::string_view text, std::size_t capacity) {
   return std::string(text.substr(0, capacity));
 }
 
+namespace {
+
+// The lead bytes of UTF-8 characters, the length they announce and the range
+// the second byte must fall in, which rules out overlong forms, surrogates
+// and code points past U+10FFFF.
+struct Utf8Lead {
+  unsigned char first;
+  unsigned char last;
+  std::size_t length;
+  unsigned char secondLow;
+  unsigned char secondHigh;
+};
+
+constexpr Utf8Lead utf8Leads[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+// The entry of a lead byte, or nullptr for a continuation byte or a byte
+// that never starts a character.
+const Utf8Lead* FindUtf8Lead(char byte) {
+  for (const Utf8Lead& lead : utf8Leads) {
+    if (ByteInRange(byte, lead.first, lead.last)) return &lead;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Utf8Scan ScanUtf8(std::string_view bytes) {
+  const Utf8Lead* lead = FindUtf8Lead(bytes[0]);
+  if (lead == nullptr) return {1, 0, false};
+  char32_t codePoint = static_cast<unsigned char>(bytes[0]) & (0x7F >> lead->length);
+  for (std::size_t i = 1; i < lead->length; ++i) {
+    if (i == bytes.size()) return {0, 0, false};
+    bool second = i == 1;
+    bool continues = ByteInRange(bytes[i], second ? lead->secondLow : 0x80, second ? lead->secondHigh : 0xBF);
+    if (!continues) return {i, 0, false};
+    codePoint = (codePoint << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+  }
+  return {lead->length, codePoint, true};
+}
+
 int FindText(std::string_view text, std::string_view needle) {
   std::size_t at = text.find(needle);
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;

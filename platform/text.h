@@ -23,6 +23,24 @@ std::string_view TakePiece(std::string_view text, int start, int count);
 // The value of a hexadecimal digit (0-9, A-F, a-f), or -1.
 int HexDigitValue(char digit);
 
+// True when the byte, read unsigned, lies between `low` and `high`.
+inline bool ByteInRange(char byte, unsigned char low, unsigned char high) {
+  auto value = static_cast<unsigned char>(byte);
+  return value >= low && value <= high;
+}
+
+// One character, or one malformed part, at the front of the bytes.
+struct Utf8Scan {
+  std::size_t length;  // bytes it takes; 0 while the character is incomplete
+  char32_t codePoint;
+  bool valid;          // false: `length` bytes of malformed UTF-8
+};
+
+// Reads the character at the front of `bytes`, whose first byte is 80 or
+// above. A malformed part ends just before the first byte that cannot
+// continue it, so that byte starts afresh.
+Utf8Scan ScanUtf8(std::string_view bytes);
+
 // The text without the blanks that end it.
 std::string_view TrimTrailingBlanks(std::string_view text);
 
