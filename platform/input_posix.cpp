@@ -16,7 +16,7 @@
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
-#include "platform/locale_posix.h"
+#include "platform/locale.h"
 #include "platform/terminal_posix.h"
 
 namespace {

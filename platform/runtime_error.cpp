@@ -1,12 +1,10 @@
 #include "platform/runtime_error.h"
 
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstdio>
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/locale.h"
 #include "platform/text.h"
 
 namespace {
@@ -47,15 +45,9 @@ void RuntimeError(int number, const std::string& location) {
   throw RuntimeStop{number, location};
 }
 
-ReportCharset LocaleReportCharset() {
-  std::string previous = std::setlocale(LC_CTYPE, nullptr);
-  std::setlocale(LC_CTYPE, "");
-  std::string_view codeset = nl_langinfo(CODESET);
-  ReportCharset charset = codeset == "UTF-8"            ? ReportCharset::utf8
-                          : codeset == "ANSI_X3.4-1968" ? ReportCharset::ascii
-                                                        : ReportCharset::singleByte;
-  std::setlocale(LC_CTYPE, previous.c_str());
-  return charset;
+ReportCharset ReportCharsetOf(const LocaleCharacters& locale) {
+  if (locale.utf8) return ReportCharset::utf8;
+  return locale.ascii ? ReportCharset::ascii : ReportCharset::singleByte;
 }
 
 std::string RuntimeErrorReport(const RuntimeStop& stop, ReportCharset charset) {
@@ -64,6 +56,6 @@ std::string RuntimeErrorReport(const RuntimeStop& stop, ReportCharset charset) {
 
 int EndAfterStop(const RuntimeStop& stop) {
   ConsoleEnd();
-  std::fprintf(stderr, "%s\n", RuntimeErrorReport(stop, LocaleReportCharset()).c_str());
+  std::fprintf(stderr, "%s\n", RuntimeErrorReport(stop, ReportCharsetOf(UserLocale())).c_str());
   return stop.number;
 }

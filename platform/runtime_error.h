@@ -29,9 +29,10 @@ enum class ReportCharset {
   ascii,       // none
 };
 
-// The character set of the user's locale (LC_ALL, LC_CTYPE, LANG): that of
-// the C locale, ASCII, when it cannot be loaded.
-ReportCharset LocaleReportCharset();
+struct LocaleCharacters;
+
+// The character set that the locale's terminal shows the report in.
+ReportCharset ReportCharsetOf(const LocaleCharacters& locale);
 
 // The one-line report of a stop, without line end. In the location, bytes
 // below 32, 127, bytes above 127 that the character set does not show and
@@ -40,6 +41,6 @@ ReportCharset LocaleReportCharset();
 std::string RuntimeErrorReport(const RuntimeStop& stop, ReportCharset charset = ReportCharset::singleByte);
 
 // The end of a program that stopped: the terminal given back, then the
-// report on standard error in the locale's character set. Gives the exit
-// code, the error number.
+// report on standard error in the character set of the user's locale, the
+// one the screen was drawn in. Gives the exit code, the error number.
 int EndAfterStop(const RuntimeStop& stop);

@@ -21,7 +21,7 @@
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/locale_posix.h"
+#include "platform/locale.h"
 #include "platform/sgr.h"
 #include "platform/signals_posix.h"
 #include "platform/terminal_posix.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/locale.h"
 #include "platform/runtime_error.h"
 
 namespace {
@@ -46,9 +47,11 @@ TEST(RuntimeErrorReport, TheLocationCannotDriveTheTerminal) {
   }
 }
 
-// The locale's character set, from the environment, and the program's own
-// locale left as it was.
-TEST(RuntimeErrorReport, TheCharsetOfTheLocale) {
+// The locale's character set, from the environment, read once for the
+// screen and the report alike: a locale that cannot be loaded counts as
+// UTF-8 when its name says so, else as the C locale's ASCII, on both. The
+// program's own locale is left as it was.
+TEST(RuntimeErrorReport, TheCharsetOfTheLocaleIsTheScreens) {
   struct Case {
     const char* locale;
     ReportCharset charset;
@@ -56,13 +59,20 @@ TEST(RuntimeErrorReport, TheCharsetOfTheLocale) {
       {"C.UTF-8", ReportCharset::utf8},
       {"C", ReportCharset::ascii},
       {"POSIX", ReportCharset::ascii},
-      {"xx_NOWHERE.UTF-8", ReportCharset::ascii},  // cannot be loaded: the C locale's
+      {"xx_NOWHERE.UTF-8", ReportCharset::utf8},
+      {"xx_NOWHERE.utf8", ReportCharset::utf8},
+      {"xx_NOWHERE.ISO-8859-1", ReportCharset::ascii},
   };
   const char* saved = std::getenv("LC_ALL");
   std::string before = saved == nullptr ? "" : saved;
   for (const Case& c : cases) {
     setenv("LC_ALL", c.locale, 1);
-    EXPECT_EQ(LocaleReportCharset(), c.charset) << c.locale;
+    LocaleCharacters locale = ReadLocaleCharacters();
+    EXPECT_EQ(ReportCharsetOf(locale), c.charset) << c.locale;
+    EXPECT_EQ(locale.utf8, c.charset == ReportCharset::utf8) << c.locale;
+    if (c.charset == ReportCharset::ascii) {
+      EXPECT_EQ(locale.byteOfCode[0x82], '\0') << c.locale << ": e-acute";
+    }
     EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C") << c.locale;
   }
   if (saved == nullptr) {

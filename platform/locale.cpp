@@ -1,4 +1,4 @@
-#include "platform/locale_posix.h"
+#include "platform/locale.h"
 
 #include <langinfo.h>
 
@@ -13,9 +13,7 @@
 
 namespace {
 
-// True when a locale name that the system cannot load still says UTF-8
-// ("en_US.UTF-8" where only C.UTF-8 is installed): the terminal behind it
-// almost surely is.
+// True when the name of the locale in force says UTF-8.
 bool NamesUtf8() {
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(variable);
@@ -43,22 +41,25 @@ void ReadSingleByteSet(LocaleCharacters& locale) {
   }
 }
 
-LocaleCharacters ReadUserLocale() {
+}  // namespace
+
+LocaleCharacters ReadLocaleCharacters() {
   LocaleCharacters locale;
   std::string previous = std::setlocale(LC_CTYPE, nullptr);
   if (std::setlocale(LC_CTYPE, "") == nullptr) {
     locale.utf8 = NamesUtf8();
+    locale.ascii = !locale.utf8;
   } else {
-    locale.utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+    std::string_view codeset = nl_langinfo(CODESET);
+    locale.utf8 = codeset == "UTF-8";
+    locale.ascii = codeset == "ANSI_X3.4-1968";
     if (!locale.utf8) ReadSingleByteSet(locale);
   }
   std::setlocale(LC_CTYPE, previous.c_str());
   return locale;
 }
 
-}  // namespace
-
 const LocaleCharacters& UserLocale() {
-  static const LocaleCharacters locale = ReadUserLocale();
+  static const LocaleCharacters locale = ReadLocaleCharacters();
   return locale;
 }
