@@ -1,5 +1,5 @@
-// The console: presenting the cells on the terminal, the cursor shape, the
-// video mode and the mouse driver. Two link-time implementations: the POSIX
+// The console: presenting the cells on the terminal, the cursor shape and
+// the mouse driver. Two link-time implementations: the POSIX
 // terminal (terminal_posix.cpp) and the in-memory test console.
 #pragma once
 #include <cstdint>
@@ -22,9 +22,6 @@ void PresentScreenWhenDue();
 // Cursor shape as start and end scan lines (0x0607 underline, 0x0407 half
 // block); 0x2000 hides the cursor.
 void SetCursorShape(std::uint16_t scanLines);
-
-// True on a monochrome text mode (video mode 7).
-bool MonochromeDisplay();
 
 // The mouse driver: whether one is installed, reset (the button count, 0
 // for no mouse) and placing the pointer in pixels (8 per text cell).

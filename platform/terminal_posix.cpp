@@ -330,7 +330,7 @@ void AppendChangedCells(bool all) {
 }
 
 // DECSCUSR style of a shape: 3 blinking underline for a thin one
-// (0x0607, 0x0B0C), 1 blinking block for a taller one (0x0407, 0x090C).
+// (0x0607), 1 blinking block for a taller one (0x0407).
 int CursorStyle(std::uint16_t scanLines) {
   int start = (scanLines >> 8) & 0x1F;
   int end = scanLines & 0x1F;
@@ -426,8 +426,6 @@ void PresentScreenWhenDue() {
 }
 
 void SetCursorShape(std::uint16_t scanLines) { terminal.cursorShape = scanLines; }
-
-bool MonochromeDisplay() { return false; }
 
 void RingBell() { WriteToTerminal(terminal.description.ringBell); }
 

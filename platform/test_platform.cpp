@@ -136,7 +136,6 @@ void ConsoleStart() {}
 void ConsoleEnd() {}
 void PresentScreen() {}
 void SetCursorShape(std::uint16_t scanLines) { test.cursorShape = scanLines; }
-bool MonochromeDisplay() { return false; }
 bool MouseDriverInstalled() { return test.mouseInstalled; }
 int ResetMouseDriver() { return test.mouseButtons; }
 

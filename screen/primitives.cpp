@@ -67,9 +67,9 @@ void RestoreBlock(int row, int column, int height, int width, const ScreenCell* 
   NoteScreenChanged();
 }
 
-void CursorOn() { SetCursorShape(MonochromeDisplay() ? 0x0B0C : 0x0607); }
+void CursorOn() { SetCursorShape(0x0607); }
 void CursorOff() { SetCursorShape(0x2000); }
-void CursorInsert() { SetCursorShape(MonochromeDisplay() ? 0x090C : 0x0407); }
+void CursorInsert() { SetCursorShape(0x0407); }
 
 std::int16_t DetectMouse() {
   if (!MouseDriverInstalled()) return 0;
