@@ -1,6 +1,6 @@
 // The console: presenting the cells on the terminal, the cursor shape and
-// the mouse driver. Two link-time implementations: the POSIX
-// terminal (terminal_posix.cpp) and the in-memory test console.
+// the mouse driver. Two link-time implementations: the POSIX terminal
+// (terminal_posix.cpp) and the in-memory test console.
 #pragma once
 #include <cstdint>
 #include <string_view>
