@@ -211,7 +211,7 @@ FieldLayout ParseFieldSpec(std::string_view fieldSpec) {
   layout.width = FieldSpecNumber(fieldSpec, 6, 2);
   std::string mark(TakePiece(fieldSpec, 8, 1));
   if (layout.type == 'N') layout.decimals = FieldSpecNumber(mark, 1, 1);
-  if (layout.type == 'S') toolkit.upperCaseInput = mark == "C" || mark == "c";
+  if (layout.type == 'S') layout.upperCase = mark == "C" || mark == "c";
   return layout;
 }
 
@@ -290,6 +290,7 @@ bool FinishField(FieldEdit& edit, std::string& value, std::uint8_t editAttribute
 FieldEnd EditField(const FieldLayout& field, std::string& value, std::uint8_t editAttribute,
                    std::uint8_t normalAttribute) {
   std::uint8_t notedAttribute = CurrentTextAttribute();
+  toolkit.upperCaseInput = field.upperCase;
   FieldEdit edit{field, StartingText(value, field.type, field.width, field.decimals)};
   LeftJustifyField(edit.buffer);
   edit.buffer = FitToWidth(edit.buffer, field.width);

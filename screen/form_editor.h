@@ -18,9 +18,10 @@ struct FieldLayout {
   int column = 0;
   int width = 0;
   int decimals = 0;  // 'N' fields only
+  bool upperCase = false;  // 'S' fields only: typed letters become capitals
 };
 
-// Reads the FieldSpec; for an 'S' field sets upperCaseInput from position 8.
+// Reads the FieldSpec.
 FieldLayout ParseFieldSpec(std::string_view fieldSpec);
 
 // How a field was left: Esc, Enter, or another key that is no editing key

@@ -32,7 +32,7 @@ struct ToolkitState {
   std::uint8_t mousePresent = 0;          // non-zero: a mouse can be used
   int mouseColumnThreshold = 0;           // columns from the centre that count as a move
   int mouseClickPause = 0;                // milliseconds after a click
-  bool upperCaseInput = false;            // typed letters become capitals
+  bool upperCaseInput = false;            // the field being edited turns typed letters into capitals
   bool insertMode = false;                // typing inserts instead of overwriting
 };
 

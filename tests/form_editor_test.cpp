@@ -111,9 +111,9 @@ TEST_F(FormEditor, ParseFieldSpecReadsByPosition) {
   EXPECT_EQ(text.row, 6);
   EXPECT_EQ(text.column, 18);
   EXPECT_EQ(text.width, 60);
-  EXPECT_FALSE(toolkit.upperCaseInput);
-  ParseFieldSpec("s011860c");
-  EXPECT_TRUE(toolkit.upperCaseInput);
+  EXPECT_FALSE(text.upperCase);
+  EXPECT_TRUE(ParseFieldSpec("s011860c").upperCase);
+  EXPECT_FALSE(toolkit.upperCaseInput) << "parsing changes no state of the toolkit";
   FieldLayout number = ParseFieldSpec("n0418052");
   EXPECT_EQ(number.type, 'N');
   EXPECT_EQ(number.width, 5);
