@@ -55,3 +55,6 @@ void WriteAfterScreen(std::string_view text, ConsoleStream stream);
 // True while the program shows its screen on a terminal; without one the
 // fixed pauses are skipped, since nobody watches them.
 bool ConsoleOnTerminal();
+
+// True when standard output is a terminal (never on the test console).
+bool OutputIsTerminal();

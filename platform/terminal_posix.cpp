@@ -384,7 +384,7 @@ long ElapsedNs(const timespec& earlier, const timespec& later) {
 
 void ConsoleStart() {
   HandleTerminatingSignals();
-  if (!isatty(STDOUT_FILENO) || tcgetattr(STDOUT_FILENO, &terminal.saved) != 0) return;
+  if (!OutputIsTerminal() || tcgetattr(STDOUT_FILENO, &terminal.saved) != 0) return;
   terminal.description = ReadTerminalDescription(STDOUT_FILENO);
   if (!terminal.description.usable) return;
   BuildTerminalStrings();
@@ -436,6 +436,8 @@ void EnableMouseReporting() {
 }
 
 bool ConsoleOnTerminal() { return terminal.started != 0; }
+
+bool OutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
 
 void WriteAfterScreen(std::string_view text, ConsoleStream stream) {
   int descriptor = stream == ConsoleStream::errors ? STDERR_FILENO : STDOUT_FILENO;

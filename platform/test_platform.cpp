@@ -135,6 +135,7 @@ void PresentScreenWhenDue() {}
 void ConsoleStart() {}
 void ConsoleEnd() {}
 void PresentScreen() {}
+bool OutputIsTerminal() { return false; }
 void SetCursorShape(std::uint16_t scanLines) { test.cursorShape = scanLines; }
 bool MouseDriverInstalled() { return test.mouseInstalled; }
 int ResetMouseDriver() { return test.mouseButtons; }

@@ -1,10 +1,9 @@
 #include "viewer/viewer.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string_view>
 
+#include "platform/console.h"
 #include "settings/command_line.h"
 #include "viewer/preview.h"
 #include "viewer/writers.h"
@@ -103,7 +102,7 @@ int RunViewer(int argc, char** argv) {
     std::puts(VersionText().c_str());
     return 0;
   }
-  if (FormatsAsked(request) == 0 && isatty(STDOUT_FILENO)) {
+  if (FormatsAsked(request) == 0 && OutputIsTerminal()) {
     PreviewPage(request.file);
   } else {
     WritePage(request.file, FormatOf(request), stdout);
