@@ -201,6 +201,12 @@ void WriteLineEnd() {
   NoteScreenChanged();
 }
 
+void WriteConsoleLine(std::string_view text) {
+  WriteText(text);
+  WriteLineEnd();
+  WriteAfterScreen(text, ConsoleStream::output);
+}
+
 void WriteLine(std::string_view text) {
   if (driver.column != 1 || text.size() >= static_cast<std::size_t>(WindowWidth())) {
     WriteText(text);

@@ -72,6 +72,12 @@ void WriteText(std::string_view text);
 // Ends the line: cursor to column 1 of the next row, scrolling at the bottom.
 void WriteLineEnd();
 
+// A plain line of console output, written at the cursor. It stays readable
+// after the program has ended: it goes after the screen to standard output
+// too (WriteAfterScreen), so that on a terminal it is printed again once the
+// terminal is given back.
+void WriteConsoleLine(std::string_view text);
+
 // WriteText and WriteLineEnd. A text narrower than the window, written at
 // the start of a row, is only held (the last window-height of them): it
 // goes into the cells when anything reaches them or the driver's state.

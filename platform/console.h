@@ -38,11 +38,6 @@ struct MouseDriverState {
 };
 MouseDriverState ReadMouseDriver();
 
-// A plain line of console output, written at the text driver's cursor. It
-// stays readable after the program has ended: on a terminal it is printed
-// again once the terminal is given back.
-void WriteConsoleLine(std::string_view text);
-
 enum class ConsoleStream { output, errors };
 
 // A plain line for standard output or standard error, not on the screen:

@@ -460,10 +460,3 @@ void WriteAfterScreen(std::string_view text, ConsoleStream stream) {
     terminal.outputLines += line;
   }
 }
-
-void WriteConsoleLine(std::string_view text) {
-  WriteText(text);
-  WriteLineEnd();
-  NoteScreenChanged();
-  WriteAfterScreen(text, ConsoleStream::output);
-}

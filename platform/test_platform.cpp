@@ -156,12 +156,6 @@ MouseDriverState ReadMouseDriver() {
   return state;
 }
 
-void WriteConsoleLine(std::string_view text) {
-  WriteText(text);
-  WriteLineEnd();
-  WriteAfterScreen(text, ConsoleStream::output);
-}
-
 void WriteAfterScreen(std::string_view text, ConsoleStream stream) {
   test.linesAfterScreen.push_back({stream, std::string(text)});
 }
