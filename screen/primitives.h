@@ -55,8 +55,8 @@ inline ScreenCell* BlockCells(int row, int column, int height, int width) {
 }
 
 // Writes the text from (row, column) on, cell index after cell index.
-// Defined here and always compiled into its callers: the scan's progress
-// lines call it eight times for every line of the log.
+// Defined here and always compiled into its callers: the scan's spinner
+// calls it twice for every line of the log.
 [[gnu::always_inline]] inline void WriteAt(int row, int column, std::string_view text, int attribute) {
   int index = CellIndex(row, column);
   ScreenCell* cells = BlockCells(row, column, 1, static_cast<int>(text.size()));
