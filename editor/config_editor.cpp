@@ -74,7 +74,7 @@ void ShowUsage() {
 
 // The form window with its titles, labels and help lines.
 void DrawForm() {
-  OpenWindow(1, 1, 25, 80, 0x1F, 0x1B, 2, 0, 0, 0);
+  OpenWindow({1, 1, 25, 80}, {.text = 0x1F, .frame = 0x1B, .border = 2});
   WriteFrameTitle(2, 0x1E, "[ Tolvane Configuration Program ]");
   WriteFrameTitle(5, 0x4F, "[ F1 - Save & Exit \xAE\xAF Esc to Abort ]");
   for (int field = 0; field < fieldCount; ++field) WriteAt(field + 2, 2, fieldLabels[field], 0x1E);
@@ -94,7 +94,7 @@ std::int16_t EditUntilDone(ConfigValues& values) {
 // The saving box with its messages and pauses around the save.
 void SaveWithMessages(std::string_view path, ConfigValues& values) {
   CursorOff();
-  OpenWindow(10, 10, 3, 60, 0x4F, 0x4E, 2, 0x04, 2, 0);
+  OpenWindow({10, 10, 3, 60}, {.text = 0x4F, .frame = 0x4E, .border = 2, .shadow = 0x04, .shadowType = 2});
   std::string pathText(path);
   WriteCentredInWindow(1, "Saving " + pathText);
   Pause(1000);

@@ -84,8 +84,8 @@ void DrawShadow(const Box& box, int shadowAttribute, int shadowType) {
   FillBlock(box.bottom + 1, bottomColumn, 1, width, shade, shadowAttribute);
 }
 
-void DrawWindowBox(const Box& box, const BoxLook& look, int shadowAttribute, int shadowType, int explode) {
-  if (explode == 1) ExplodeBox(box, look);
+void DrawWindowBox(const Box& box, const BoxLook& look, int shadowAttribute, int shadowType, bool explode) {
+  if (explode) ExplodeBox(box, look);
   DrawFrame(box, look);
   if (shadowType >= 1 && shadowType <= 10) DrawShadow(box, shadowAttribute, shadowType);
 }
@@ -106,31 +106,30 @@ void CreateBaseWindow() {
   toolkit.currentWindow = windowStack.get();
 }
 
-void OpenWindow(int top, int left, int height, int width, int textAttribute, int frameAttribute,
-                int borderStyle, int shadowAttribute, int shadowType, int explode) {
+void OpenWindow(WindowPlace place, const WindowLook& look) {
   toolkit.currentWindow->savedCursorColumn = static_cast<std::int16_t>(CursorColumn());
   toolkit.currentWindow->savedCursorRow = static_cast<std::int16_t>(CursorRow());
   auto window = std::make_unique<WindowRecord>();
-  window->top = static_cast<std::int16_t>(top);
-  window->height = static_cast<std::int16_t>(height);
-  window->left = static_cast<std::int16_t>(left);
-  window->width = static_cast<std::int16_t>(width);
-  window->textAttribute = static_cast<std::uint8_t>(textAttribute);
-  window->savedArea.resize(static_cast<std::size_t>((width + 4) * (height + 1)));
-  SaveBlock(top, left - 2, height + 1, width + 4, window->savedArea.data());
+  window->top = static_cast<std::int16_t>(place.top);
+  window->height = static_cast<std::int16_t>(place.height);
+  window->left = static_cast<std::int16_t>(place.left);
+  window->width = static_cast<std::int16_t>(place.width);
+  window->textAttribute = static_cast<std::uint8_t>(look.text);
+  window->savedArea.resize(static_cast<std::size_t>((place.width + 4) * (place.height + 1)));
+  SaveBlock(place.top, place.left - 2, place.height + 1, place.width + 4, window->savedArea.data());
   window->previous = std::move(windowStack);
   windowStack = std::move(window);
   toolkit.currentWindow = windowStack.get();
 
-  Box box{top, left, top + height - 1, left + width - 1};
-  BoxLook look{borderTable[borderStyle], textAttribute & 0xFF, frameAttribute & 0xFF};
-  DrawWindowBox(box, look, shadowAttribute & 0xFF, shadowType, explode);
-  if (borderStyle == 0) {
+  Box box{place.top, place.left, place.top + place.height - 1, place.left + place.width - 1};
+  BoxLook boxLook{borderTable[look.border], look.text & 0xFF, look.frame & 0xFF};
+  DrawWindowBox(box, boxLook, look.shadow & 0xFF, look.shadowType, look.explode);
+  if (look.border == 0) {
     SetTextWindow(box.left, box.top, box.right, box.bottom);
   } else {
     SetTextWindow(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
   }
-  SetTextAttribute(static_cast<std::uint8_t>(textAttribute));
+  SetTextAttribute(static_cast<std::uint8_t>(look.text));
   ClearTextWindow();
 }
 

@@ -19,10 +19,30 @@ void ToolkitInit();
 // driver's present state, and makes it the current window.
 void CreateBaseWindow();
 
-// Saves the area, draws frame, interior and shadow (growing the frame from
-// the centre when explode is 1) and makes the interior the text window.
-void OpenWindow(int top, int left, int height, int width, int textAttribute, int frameAttribute,
-                int borderStyle, int shadowAttribute, int shadowType, int explode);
+// Where a window's frame stands: its top-left corner and its size.
+struct WindowPlace {
+  int top;
+  int left;
+  int height;
+  int width;
+};
+
+// How a window looks: the attributes of its interior and of its frame, the
+// frame's style (an index into borderTable; style 0 is a blank frame that
+// the text window takes in too), the shadow's attribute and type (1 to 10,
+// any other none), and whether the frame grows from the centre.
+struct WindowLook {
+  int text = 0;
+  int frame = 0;
+  int border = 0;
+  int shadow = 0;
+  int shadowType = 0;
+  bool explode = false;
+};
+
+// Saves the area, draws frame, interior and shadow and makes the interior
+// the text window.
+void OpenWindow(WindowPlace place, const WindowLook& look);
 
 // Gives back the cells under the top window and makes the one below
 // current; does nothing when only the base window is left.

@@ -66,7 +66,7 @@ TEST_F(Screen, WriteCentredHalvesTheSpan) {
 }
 
 TEST_F(Screen, WindowRelativeWritesUseTheCurrentWindow) {
-  OpenWindow(10, 10, 5, 60, 0x4F, 0x4E, 2, 0, 0, 0);
+  OpenWindow({10, 10, 5, 60}, {.text = 0x4F, .frame = 0x4E, .border = 2});
   WriteCentredInWindow(1, "ABC");
   WriteInWindow(2, 1, "XY");
   EXPECT_EQ(TestScreenRow(11).find("ABC"), 38u);
@@ -105,7 +105,7 @@ TEST_F(Screen, SaveAndRestoreGiveBackTheExactCells) {
 TEST_F(Screen, BannerBoxFrameInteriorShadowAndTextWindow) {
   FillWithPattern();
   std::vector<ScreenCell> before = ScreenCopy();
-  OpenWindow(11, 5, 4, 72, 0x5E, 0x5F, 2, 0x07, 2, 0);
+  OpenWindow({11, 5, 4, 72}, {.text = 0x5E, .frame = 0x5F, .border = 2, .shadow = 0x07, .shadowType = 2});
   struct FrameRow {
     int row;
     char first, fill, last;
@@ -141,10 +141,10 @@ TEST_F(Screen, BannerBoxFrameInteriorShadowAndTextWindow) {
 TEST_F(Screen, ClosingGoesBackToTheWindowBelowAndItsCursor) {
   FillWithPattern();
   std::vector<ScreenCell> before = ScreenCopy();
-  OpenWindow(1, 1, 25, 80, 0x1F, 0x1B, 2, 0, 0, 0);
+  OpenWindow({1, 1, 25, 80}, {.text = 0x1F, .frame = 0x1B, .border = 2});
   WriteText("abc");
-  OpenWindow(5, 5, 10, 30, 0x4F, 0x4E, 1, 0x04, 2, 0);
-  OpenWindow(8, 40, 6, 20, 0x2F, 0x2E, 5, 0x00, 9, 0);
+  OpenWindow({5, 5, 10, 30}, {.text = 0x4F, .frame = 0x4E, .border = 1, .shadow = 0x04, .shadowType = 2});
+  OpenWindow({8, 40, 6, 20}, {.text = 0x2F, .frame = 0x2E, .border = 5, .shadowType = 9});
   CloseWindow();
   CloseWindow();
   TextWindow area = CurrentTextWindow();  // the whole box, frame included
@@ -163,7 +163,7 @@ TEST_F(Screen, ClosingGoesBackToTheWindowBelowAndItsCursor) {
 
 TEST_F(Screen, StyleZeroBlanksTheWholeBox) {
   FillWithPattern();
-  OpenWindow(2, 2, 8, 78, 0x1F, 0x4E, 0, 0, 0, 0);
+  OpenWindow({2, 2, 8, 78}, {.text = 0x1F, .frame = 0x4E});
   for (int row = 2; row <= 9; ++row) EXPECT_EQ(TestScreenRow(row).substr(1, 78), std::string(78, ' '));
   EXPECT_EQ(TestAttributeAt(2, 2), 0x1F);
   EXPECT_EQ(CursorCellIndex(), 1 * 80 + 1);
@@ -185,7 +185,8 @@ TEST_F(Screen, BorderStylesAndShadowKinds) {
   for (const Case& c : cases) {
     FillBlock(1, 1, 25, 80, '.', 0x07);
     WriteAt(9, 8, "ab", 0x07);
-    OpenWindow(5, 10, 4, 4, 0x1F, 0x1E, c.style, 0x70, c.shadowType, 0);
+    OpenWindow({5, 10, 4, 4},
+               {.text = 0x1F, .frame = 0x1E, .border = c.style, .shadow = 0x70, .shadowType = c.shadowType});
     EXPECT_EQ(TestScreenRow(5).substr(9, 4), c.topLine) << c.style;
     EXPECT_EQ(TestScreenRow(9).substr(7, 8), c.shadowRow) << c.style;
     bool shaded = c.shadowType <= 10;
@@ -195,7 +196,7 @@ TEST_F(Screen, BorderStylesAndShadowKinds) {
 }
 
 TEST_F(Screen, FrameTitlesByKind) {
-  OpenWindow(1, 1, 25, 80, 0x1F, 0x1B, 2, 0, 0, 0);
+  OpenWindow({1, 1, 25, 80}, {.text = 0x1F, .frame = 0x1B, .border = 2});
   std::string twenty(20, 'T');
   WriteFrameTitle(2, 0x1E, twenty);
   WriteFrameTitle(3, 0x1E, "0123456789");
@@ -211,10 +212,11 @@ TEST_F(Screen, FrameTitlesByKind) {
 }
 
 TEST_F(Screen, ExplodeGrowsTheFrameThenDrawsTheShadow) {
-  OpenWindow(11, 5, 4, 72, 0x5E, 0x5F, 2, 0x70, 2, 0);
+  OpenWindow({11, 5, 4, 72}, {.text = 0x5E, .frame = 0x5F, .border = 2, .shadow = 0x70, .shadowType = 2});
   std::vector<ScreenCell> plain = ScreenCopy();
   CloseWindow();
-  OpenWindow(11, 5, 4, 72, 0x5E, 0x5F, 2, 0x70, 2, 1);
+  OpenWindow({11, 5, 4, 72},
+             {.text = 0x5E, .frame = 0x5F, .border = 2, .shadow = 0x70, .shadowType = 2, .explode = true});
   EXPECT_TRUE(SameScreen(plain));
   const std::vector<int>& pauses = TestPauses();
   ASSERT_FALSE(pauses.empty());
@@ -251,7 +253,7 @@ TEST_F(Screen, CursorShapesAndTheMouseTest) {
 }
 
 TEST_F(Screen, SequentialTextWrapsAndScrollsInsideTheTextWindow) {
-  OpenWindow(17, 2, 8, 78, 0x1F, 0x1A, 2, 0, 0, 0);
+  OpenWindow({17, 2, 8, 78}, {.text = 0x1F, .frame = 0x1A, .border = 2});
   for (int line = 1; line <= 8; ++line) {
     WriteText("line " + std::to_string(line));
     WriteLineEnd();
@@ -326,7 +328,7 @@ TEST_F(Screen, ABlockLeftOfColumnOneUnderAScrolledWindow) {
 
   SetUp();
   scrollRowsOneToTenTwice();
-  OpenWindow(11, 1, 5, 20, 0x4F, 0x4E, 1, 0, 0, 0);  // its saved area starts at column -1
+  OpenWindow({11, 1, 5, 20}, {.text = 0x4F, .frame = 0x4E, .border = 1});  // its saved area starts at column -1
   CloseWindow();
   EXPECT_EQ(TestScreenRow(8), std::string(80, 'J'));
   EXPECT_EQ(TestScreenRow(9), std::string(80, 'K'));
