@@ -83,12 +83,11 @@ void DrawForm() {
 
 // Edits the form until Esc or F1; gives the key that ended it.
 std::int16_t EditUntilDone(ConfigValues& values) {
-  std::int16_t exitKey = exitOnEscape;
-  std::int16_t currentField = 1;
+  FormPlace place{.field = 1, .exitKey = exitOnEscape};
   do {
-    EditForm(fieldSpecs, values, fieldCount, exitKey, currentField, true, 0x5F, 0x1B);
-  } while (exitKey != exitOnEscape && exitKey != exitOnSave);
-  return exitKey;
+    place = EditForm(fieldSpecs, values, fieldCount, place, true, 0x5F, 0x1B);
+  } while (place.exitKey != exitOnEscape && place.exitKey != exitOnSave);
+  return place.exitKey;
 }
 
 // The saving box with its messages and pauses around the save.

@@ -215,9 +215,8 @@ FieldLayout ParseFieldSpec(std::string_view fieldSpec) {
   return layout;
 }
 
-void EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> values, std::int16_t count,
-              std::int16_t& exitKey, std::int16_t& currentField, bool editMode, std::uint8_t editAttribute,
-              std::uint8_t normalAttribute) {
+FormPlace EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> values, std::int16_t count,
+                   FormPlace start, bool editMode, std::uint8_t editAttribute, std::uint8_t normalAttribute) {
   SetTextAttribute(normalAttribute);
   for (int i = 1; i <= count; ++i) {
     FieldLayout field = ParseFieldSpec(fieldSpecs[i - 1]);
@@ -226,14 +225,15 @@ void EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> va
     std::string shown = field.type == 'N' ? RealToText(ValueNumber(value), field.width, field.decimals) : value;
     WriteText(LimitText(shown, static_cast<std::size_t>(field.width)));
   }
-  if (!editMode) return;
-  int i = currentField;
+  if (!editMode) return start;
+  FormPlace place = start;
+  int i = start.field;
   while (i <= count) {
     FieldEnd end = EditField(ParseFieldSpec(fieldSpecs[i - 1]), values[i - 1], editAttribute, normalAttribute);
-    currentField = static_cast<std::int16_t>(i);
+    place.field = static_cast<std::int16_t>(i);
     if (end.how == FieldExit::escape) {
-      exitKey = exitEscape;
-      return;
+      place.exitKey = exitEscape;
+      return place;
     }
     std::uint8_t key = end.how == FieldExit::enter ? std::uint8_t{keyDown} : end.key;
     if (key == keyDown) {
@@ -245,10 +245,11 @@ void EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> va
     } else if (key == keyEnd) {
       i = count;
     } else {
-      exitKey = key;
-      return;
+      place.exitKey = key;
+      return place;
     }
   }
+  return place;
 }
 
 namespace {

@@ -32,13 +32,20 @@ struct FieldEnd {
   std::uint8_t key = 0;
 };
 
+// Where an edit of the form stands: the field (from 1) and the key that
+// ended the edit, 0 for Esc, else that key's extended code (59 for F1).
+struct FormPlace {
+  std::int16_t field = 1;
+  std::int16_t exitKey = 0;
+};
+
 // Shows every field (each value cut to its field's width), then (with
-// editMode) edits from currentField on until a key that the form does not
-// move by ends it; exitKey is 0 for Esc, else that key's extended code (59
-// for F1). Edited values are stored back.
-void EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> values, std::int16_t count,
-              std::int16_t& exitKey, std::int16_t& currentField, bool editMode, std::uint8_t editAttribute,
-              std::uint8_t normalAttribute);
+// editMode) edits from the field of `start` on until a key that the form
+// does not move by ends it, and gives the field it ended on and that key;
+// a form only shown, or started past its last field, gives `start` back.
+// Edited values are stored back.
+FormPlace EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> values, std::int16_t count,
+                   FormPlace start, bool editMode, std::uint8_t editAttribute, std::uint8_t normalAttribute);
 
 // Edits one value in place in the field and tells how the field was left.
 // A value longer than the field is shown cut and comes back whole unless

@@ -285,7 +285,9 @@ class Form : public FormEditor {
 
   void Run(const std::vector<Input>& script, bool editMode = true) {
     Queue(script);
-    EditForm(fieldSpecs, values, 3, exitKey, currentField, editMode, 0x5F, 0x1B);
+    FormPlace place = EditForm(fieldSpecs, values, 3, {currentField, exitKey}, editMode, 0x5F, 0x1B);
+    currentField = place.field;
+    exitKey = place.exitKey;
   }
 };
 
