@@ -190,7 +190,8 @@ analyser_reference() {
 }
 
 # An analyser case: session $1 of $2 x $3 cells with TERM=$4; checks rows
-# and columns up to 25 and 80, and the lines $5... on standard error.
+# and columns up to 25 and 80 (but the cells named in $also_skipped, if
+# set), and the lines $5... on standard error.
 analyser_case() {
   local s=$1 width=$2 height=$3 term=$4
   shift 4
@@ -198,7 +199,7 @@ analyser_case() {
   start_session "$s" "$width" "$height" "$term" "$analyser" TEST.CFG
   wait_for_text "$s" 'Creation Complete...' || return
   capture "$s"
-  skipped=$random_digit expect_screen "$s" $((height < 25 ? height : 25)) $((width < 80 ? width : 80))
+  skipped="$random_digit ${also_skipped:-}" expect_screen "$s" $((height < 25 ? height : 25)) $((width < 80 ? width : 80))
   expect "$s: exit code" "$(wait_for_exit "$s")" 0
   expect_errors "$s" "$@"
   expect "$s: alternate screen after the end" "$(tm display -p -t "$s" '#{alternate_on}')" 0
@@ -282,14 +283,8 @@ case_vt100() {
 # cannot turn that off: the bottom-right cell is never written, as the
 # terminal would scroll, and every other cell shows as usual.
 case_ansi() {
-  local s=ansi
-  write_run_files "$work/$s"
-  start_session "$s" 80 25 ansi "$analyser" TEST.CFG
-  wait_for_text "$s" 'Creation Complete...' || return
-  capture "$s"
-  skipped="$random_digit 25:80" expect_screen "$s" 25 80
-  expect "$s: the bottom-right cell" "'$(text_at 25 80 1)' $(sgr_at 25 80)" "' ' none"
-  expect "$s: exit code" "$(wait_for_exit "$s")" 0
+  also_skipped=25:80 analyser_case ansi 80 25 ansi
+  expect "ansi: the bottom-right cell" "'$(text_at 25 80 1)' $(sgr_at 25 80)" "' ' none"
 }
 
 # A resize in the middle of a long run: the log is a pipe that the test
