@@ -13,16 +13,9 @@ namespace {
 // The widths of the callers table's six cells, between its frame lines.
 constexpr int callerCellWidths[] = {5, 29, 24, 6, 4, 4};
 
-void WriteTitleBox(TextWriter& page) {
-  std::string rule = RepeatChar(77, '\xCD');
-  WriteTextLine(page, "@1F@\xC9" + rule + "\xBB");
-  WriteTextLine(page, "@1F@\xBA" + CentreText(run.settings.bbsName, 77) + "\xBA");
-  WriteTextLine(page, "@1F@\xC8" + rule + "\xBC");
-}
-
 void WriteTitle(TextWriter& page) {
   if (!FileExists(run.headerPath)) {
-    WriteTitleBox(page);
+    for (const std::string& line : TitleBoxLines(run.settings.bbsName)) WriteTextLine(page, line);
     return;
   }
   TextReader header;

@@ -206,3 +206,10 @@ bool ClassifyUnlessSkipped(std::string_view line) {
   ClassifyFoundPhrases(line, found);
   return true;
 }
+
+bool CountPhrases(std::string_view line, bool skipping) {
+  std::uint32_t found = FindPhrases(linePhrases, line);
+  if (skipping && (found & skipBit)) return false;
+  ClassifyFoundPhrases(line, found & ~timeLoggedBit);
+  return true;
+}

@@ -16,6 +16,11 @@ void ClassifyLine(std::string_view line);
 // answers both.
 bool ClassifyUnlessSkipped(std::string_view line);
 
+// The counting of ClassifyUnlessSkipped (or, with `skipping` false, of
+// ClassifyLine) for a program that keeps no callers table: the counters
+// move the same, but no row is written on "Time Logged:".
+bool CountPhrases(std::string_view line, bool skipping);
+
 // Position (from 1) of the "at" of the speed phrase "at " + digits + " "
 // that ends just before position `bpsPosition` (from 1); 0 when none.
 int SpeedPhraseBefore(std::string_view line, int bpsPosition);

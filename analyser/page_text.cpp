@@ -52,6 +52,11 @@ std::string FrameLine(std::string_view colours, char first, char joint, char las
   return line;
 }
 
+std::array<std::string, 3> TitleBoxLines(std::string_view bbsName) {
+  std::string rule = RepeatChar(77, '\xCD');
+  return {"@1F@\xC9" + rule + "\xBB", "@1F@\xBA" + CentreText(bbsName, 77) + "\xBA", "@1F@\xC8" + rule + "\xBC"};
+}
+
 void CopyTextFile(TextReader& source, TextWriter& target) {
   std::string line;
   while (!TextAtEnd(source)) {

@@ -2,6 +2,7 @@
 // date line, centred text, frame lines, copies of text files and the
 // create of a display file.
 #pragma once
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ std::string CentreText(std::string_view text, int width);
 // A frame line of double lines: the colours, the corner `first`, then one
 // run of `runs[k]` lines per cell joined by `joint`, and the corner `last`.
 std::string FrameLine(std::string_view colours, char first, char joint, char last, std::span<const int> runs);
+
+// The title box that stands for a missing header file: the BBS's name
+// centred in a double frame of the page's width, white on blue.
+std::array<std::string, 3> TitleBoxLines(std::string_view bbsName);
 
 // Copies the rest of the text file, line by line: each line cut to 255
 // characters and ended with CR LF, up to a Ctrl-Z.

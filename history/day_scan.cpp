@@ -1,0 +1,53 @@
+#include "history/day_scan.h"
+
+#include "analyser/classify.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The line counted as the scan counts it; the calls it adds go to the hour
+// of its time.
+void CountLine(HistoryDay& day, std::string_view line, bool skipping) {
+  std::int64_t callsBefore = counters.totalCalls;
+  CountPhrases(line, skipping);
+  std::int64_t added = counters.totalCalls - callsBefore;
+  int hour = added > 0 ? HourOfLine(line) : -1;
+  if (hour >= 0) day.hours[static_cast<std::size_t>(hour)] += added;
+}
+
+}  // namespace
+
+int HourOfLine(std::string_view line) {
+  std::string_view time = TakePiece(line, 1, 5);
+  if (time.size() == 5 && time[0] == ' ') time.remove_prefix(1);
+  std::size_t colon = time.find(':');
+  if (colon != 1 && colon != 2) return -1;
+  if (time.size() < colon + 3 || !IsDigit(time[colon + 1]) || !IsDigit(time[colon + 2])) return -1;
+  int hour = 0;
+  for (char c : time.substr(0, colon)) {
+    if (!IsDigit(c)) return -1;
+    hour = hour * 10 + (c - '0');
+  }
+  return hour < 24 ? hour : -1;
+}
+
+HistoryDay ScanDay() {
+  counters = DailyCounters{};
+  callerRow = CallerRow{};
+  HistoryDay day;
+  day.date = TodayDate();
+  TextReader log;
+  OpenTextReader(log, run.settings.activityLogPath);
+  std::string_view line = NextTextLine(log, maxTextLength);
+  do {
+    CountLine(day, line, /*skipping*/ true);
+    line = NextTextLine(log, maxTextLength);
+  } while (!TextAtEnd(log));
+  CountLine(day, line, /*skipping*/ false);  // the line read last, as the scan does
+  CloseTextReader(log);
+  day.counters = counters;
+  return day;
+}

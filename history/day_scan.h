@@ -1,0 +1,13 @@
+// The day's figures out of the activity log, read by the analyser's own
+// reader and classifier, so that they are the colour page's figures.
+#pragma once
+#include "history/history_file.h"
+
+// Scans the activity log of the settings in `run` as the analyser's scan
+// does and gives the counters and the calls of each hour, by the time at
+// the start of each logon line, dated today. Writes nothing.
+HistoryDay ScanDay();
+
+// The hour (0 to 23) of a log line's time "HH:MM" (or " H:MM") at its
+// start, or -1 when it starts with no such time.
+int HourOfLine(std::string_view line);

@@ -1,0 +1,155 @@
+#include "history/history.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "analyser/run_state.h"
+#include "history/day_scan.h"
+#include "history/history_file.h"
+#include "history/history_json.h"
+#include "history/history_page.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "settings/command_line.h"
+#include "settings/config_file.h"
+
+namespace {
+
+constexpr std::string_view usageLines =
+    "TVNHIST - the Tolvane history of the last days\n"
+    "Scans the BBS's activity log as TOLVAN30 does, keeps the day's counters and\n"
+    "its calls in each hour in a history file (a line a day, at most 400 days),\n"
+    "and writes the last days as a display file with bars (@XY@ codes), or as JSON.\n"
+    "\n"
+    "Usage: TVNHIST [--days N] [--history FILE] [-o FILE | --json] TOLVAN1.CFG\n"
+    "       TVNHIST --help | -h      this text\n"
+    "       TVNHIST --version | -V   the version\n"
+    "\n"
+    "  --days N         the days the page shows, 1 to 31 (7 when not given)\n"
+    "  --history FILE   the history file (TOLVANE.HIS in the current directory)\n"
+    "  -o FILE          the page to FILE, replaced safely (else standard output)\n"
+    "  --json           the kept days as JSON on standard output instead of the\n"
+    "                   page (with --days, the days the page would show)\n"
+    "\n";
+
+constexpr std::string_view exitCodes =
+    "   0  done (also after the usage shown without an argument)\n"
+    "   1  not configured (the configuration file is not there), or a wrong\n"
+    "      command line (the usage is shown on standard error)\n"
+    " 106  the history file is damaged or no history (the report names its line)\n";
+
+struct HistoryRequest {
+  int days = defaultPageDays;
+  bool daysGiven = false;
+  std::string historyPath = defaultHistoryName;
+  std::string outputPath;  // empty: standard output
+  bool json = false;
+  int configs = 0;
+  std::string configPath;
+};
+
+void WriteStandardOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) RuntimeError(diskWriteError, "write of standard output");
+}
+
+// 1 to 31 in decimal digits, else 0.
+int PageDays(std::string_view text) {
+  if (text.empty() || text.size() > 2) return 0;
+  int days = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    days = days * 10 + (c - '0');
+  }
+  return days <= maxPageDays ? days : 0;
+}
+
+// The request of the arguments; false when they make no sense.
+bool ReadArguments(int argc, const char* const* argv, HistoryRequest& request) {
+  bool outputGiven = false;
+  for (int index = 1; index < argc; ++index) {
+    std::string_view argument = argv[index];
+    bool takesValue = argument == "--days" || argument == "--history" || argument == "-o";
+    if (takesValue && index + 1 == argc) return false;
+    if (argument == "--days") {
+      request.days = PageDays(argv[++index]);
+      request.daysGiven = true;
+      if (request.days == 0) return false;
+    } else if (argument == "--history") {
+      request.historyPath = argv[++index];
+    } else if (argument == "-o") {
+      request.outputPath = argv[++index];
+      outputGiven = true;
+    } else if (argument == "--json") {
+      request.json = true;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return false;
+    } else {
+      request.configPath = argument;
+      ++request.configs;
+    }
+  }
+  bool named = !request.historyPath.empty() && !(outputGiven && request.outputPath.empty());
+  return request.configs == 1 && !request.configPath.empty() && named && !(outputGiven && request.json);
+}
+
+// Today's day kept in the history, which is replaced whole under the lock
+// of its directory, the one the analyser's runs take turns with; gives the
+// days kept.
+std::vector<HistoryDay> KeepInHistory(std::string_view historyPath, const HistoryDay& today) {
+  RefuseCreateOverFiles(historyPath, {run.settings.activityLogPath, run.configPath});
+  DirectoryLock turn;
+  if (!TryLockDirectoryOf(turn, historyPath)) WaitForDirectoryLock(turn);
+  std::vector<HistoryDay> days = ReadHistory(historyPath);
+  KeepDay(days, today);
+  WriteHistory(historyPath, days);
+  UnlockDirectory(turn);
+  return days;
+}
+
+void WritePage(const HistoryRequest& request, const std::vector<std::string>& lines) {
+  if (request.outputPath.empty()) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    WriteStandardOutput(text);
+    return;
+  }
+  RefuseCreateOverFiles(request.outputPath, {run.settings.activityLogPath, run.configPath, request.historyPath});
+  TextWriter page;
+  CreateTextWriter(page, request.outputPath, /*safeReplace*/ true);
+  for (const std::string& line : lines) WriteTextLine(page, line);
+  CloseTextWriter(page);
+}
+
+}  // namespace
+
+int RunHistory(int argc, const char* const* argv) {
+  if (argc < 2) {
+    WriteStandardOutput(usageLines);
+    return 0;
+  }
+  if (AnswerInformationOption(argc, argv, usageLines, exitCodes)) return 0;
+  HistoryRequest request;
+  if (!ReadArguments(argc, argv, request)) {
+    std::fwrite(usageLines.data(), 1, usageLines.size(), stderr);
+    return 1;
+  }
+  if (!FileExists(request.configPath)) {
+    WriteAfterScreen("TOLVANE not configured! Create .CFG File!", ConsoleStream::errors);
+    return 1;
+  }
+  run = AnalyserRun{};
+  run.configPath = request.configPath;
+  run.settings = ReadSettings(request.configPath);
+  HistoryDay today = ScanDay();
+  std::vector<HistoryDay> days = KeepInHistory(request.historyPath, today);
+  std::vector<HistoryDay> window = DaysUpTo(days, today.date, request.days);
+  if (request.json) {
+    WriteStandardOutput(HistoryJson(request.daysGiven ? window : days));
+  } else {
+    WritePage(request, HistoryPageLines(window, today.date, request.days));
+  }
+  return 0;
+}

@@ -1,0 +1,196 @@
+#include "history/history_file.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+
+const std::array<CounterField, 24> counterFields = {{
+    {"baud300", &DailyCounters::baud300},           {"baud1200", &DailyCounters::baud1200},
+    {"baud2400", &DailyCounters::baud2400},         {"baud4800", &DailyCounters::baud4800},
+    {"baud9600", &DailyCounters::baud9600},         {"baud14400", &DailyCounters::baud14400},
+    {"baud16800", &DailyCounters::baud16800},       {"baud19200", &DailyCounters::baud19200},
+    {"baud38400", &DailyCounters::baud38400},       {"baud57600", &DailyCounters::baud57600},
+    {"localLogons", &DailyCounters::localLogons},   {"totalCalls", &DailyCounters::totalCalls},
+    {"carrierDrops", &DailyCounters::carrierDrops}, {"exceededTime", &DailyCounters::exceededTime},
+    {"sleepers", &DailyCounters::sleepers},         {"newUsers", &DailyCounters::newUsers},
+    {"newsReads", &DailyCounters::newsReads},       {"bulletins", &DailyCounters::bulletins},
+    {"uploads", &DailyCounters::uploads},           {"downloads", &DailyCounters::downloads},
+    {"statsViews", &DailyCounters::statsViews},     {"fastLogons", &DailyCounters::fastLogons},
+    {"doorsRun", &DailyCounters::doorsRun},         {"birthdays", &DailyCounters::birthdays},
+}};
+
+namespace {
+
+// The date, the counters and the hours.
+constexpr std::size_t fieldsOfDay = 1 + 24 + 24;
+
+// Longer than any line of a day, whose numbers have at most 18 digits.
+constexpr std::size_t lineCapacity = 2048;
+constexpr std::size_t maxDigits = 18;
+
+std::string HourName(std::size_t hour) {
+  char name[8];
+  std::snprintf(name, sizeof name, "hour%02zu", hour);
+  return name;
+}
+
+std::string HeaderLine() {
+  std::string line = "date";
+  for (const CounterField& field : counterFields) line += "," + std::string(field.name);
+  for (std::size_t hour = 0; hour < 24; ++hour) line += "," + HourName(hour);
+  return line;
+}
+
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && LeapYear(year) ? 29 : days[month - 1];
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::int64_t Number(std::string_view digits) {
+  std::int64_t value = 0;
+  for (char digit : digits) value = value * 10 + (digit - '0');
+  return value;
+}
+
+// The date of "YYYY-MM-DD", false when the text is none.
+bool ReadDate(std::string_view text, CalendarDate& date) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  std::string_view year = text.substr(0, 4), month = text.substr(5, 2), day = text.substr(8, 2);
+  if (!AllDigits(year) || !AllDigits(month) || !AllDigits(day)) return false;
+  date = {static_cast<int>(Number(year)), static_cast<int>(Number(month)), static_cast<int>(Number(day)), 0};
+  if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1) return false;
+  if (date.day > DaysInMonth(date.year, date.month)) return false;
+  date = DateOfDayNumber(DayNumber(date));
+  return true;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    std::size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) return fields;
+    start = comma + 1;
+  }
+}
+
+// The one error stop of a line that is not a day of a history.
+[[noreturn]] void StopAtLine(const TextReader& file, std::size_t lineNumber, std::string_view what) {
+  RuntimeError(invalidNumericFormat,
+               FileLocation("line " + std::to_string(lineNumber) + " of", file.name, file.nativePath) + ": " +
+                   std::string(what));
+}
+
+HistoryDay ReadDay(const TextReader& file, std::size_t lineNumber, std::string_view line) {
+  if (line.size() >= lineCapacity) StopAtLine(file, lineNumber, "the line is too long for a day");
+  std::vector<std::string_view> fields = SplitFields(line);
+  if (fields.size() != fieldsOfDay) {
+    StopAtLine(file, lineNumber,
+               "the line has " + std::to_string(fields.size()) + " fields, not " + std::to_string(fieldsOfDay));
+  }
+  HistoryDay day;
+  if (!ReadDate(fields[0], day.date)) StopAtLine(file, lineNumber, "the line begins with no date YYYY-MM-DD");
+  for (std::size_t k = 1; k < fieldsOfDay; ++k) {
+    if (!AllDigits(fields[k]) || fields[k].size() > maxDigits) {
+      StopAtLine(file, lineNumber, "field " + std::to_string(k + 1) + " is no count");
+    }
+    std::int64_t value = Number(fields[k]);
+    if (k <= 24) {
+      day.counters.*counterFields[k - 1].counter = value;
+    } else {
+      day.hours[k - 25] = value;
+    }
+  }
+  return day;
+}
+
+}  // namespace
+
+std::int64_t DayNumber(const CalendarDate& date) {
+  // Days from the civil date, with March as the first month of the year.
+  std::int64_t year = date.year - (date.month <= 2);
+  std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  std::int64_t yearOfEra = year - era * 400;
+  std::int64_t dayOfYear = (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
+  std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+CalendarDate DateOfDayNumber(std::int64_t number) {
+  std::int64_t shifted = number + 719468;
+  std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+  std::int64_t dayOfEra = shifted - era * 146097;
+  std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  std::int64_t monthShifted = (5 * dayOfYear + 2) / 153;
+  CalendarDate date;
+  date.day = static_cast<int>(dayOfYear - (153 * monthShifted + 2) / 5 + 1);
+  date.month = static_cast<int>(monthShifted < 10 ? monthShifted + 3 : monthShifted - 9);
+  date.year = static_cast<int>(yearOfEra + era * 400 + (date.month <= 2));
+  // 1970-01-01 was a Thursday.
+  date.dayOfWeek = static_cast<int>(((number % 7) + 7 + 4) % 7);
+  return date;
+}
+
+std::string DateText(const CalendarDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+std::vector<HistoryDay> ReadHistory(std::string_view path) {
+  TextReader file;
+  try {
+    OpenTextReader(file, path);
+  } catch (const RuntimeStop& stop) {
+    if (stop.number == fileNotFound) return {};  // the first run: a history begins
+    throw;
+  }
+  std::vector<HistoryDay> days;
+  std::string_view header = NextTextLine(file, lineCapacity);
+  if (header != HeaderLine()) StopAtLine(file, 1, "the file is no history of TVNHIST (its header differs)");
+  for (std::size_t lineNumber = 2; !TextAtEnd(file); ++lineNumber) {
+    HistoryDay day = ReadDay(file, lineNumber, NextTextLine(file, lineCapacity));
+    if (!days.empty() && DayNumber(day.date) == DayNumber(days.back().date)) {
+      StopAtLine(file, lineNumber, "the date " + DateText(day.date) + " comes twice");
+    }
+    if (!days.empty() && DayNumber(day.date) < DayNumber(days.back().date)) {
+      StopAtLine(file, lineNumber, "the date " + DateText(day.date) + " is out of order");
+    }
+    days.push_back(day);
+  }
+  CloseTextReader(file);
+  return days;
+}
+
+void KeepDay(std::vector<HistoryDay>& days, const HistoryDay& day) {
+  auto place = std::lower_bound(days.begin(), days.end(), DayNumber(day.date),
+                                [](const HistoryDay& kept, std::int64_t number) { return DayNumber(kept.date) < number; });
+  if (place != days.end() && DayNumber(place->date) == DayNumber(day.date)) {
+    *place = day;
+  } else {
+    days.insert(place, day);
+  }
+  if (days.size() > maxHistoryDays) days.erase(days.begin(), days.end() - maxHistoryDays);
+}
+
+void WriteHistory(std::string_view path, const std::vector<HistoryDay>& days) {
+  TextWriter file;
+  CreateTextWriter(file, path, /*safeReplace*/ true);
+  WriteTextLine(file, HeaderLine());
+  for (const HistoryDay& day : days) {
+    std::string line = DateText(day.date);
+    for (const CounterField& field : counterFields) line += "," + IntToText(day.counters.*field.counter);
+    for (std::int64_t calls : day.hours) line += "," + IntToText(calls);
+    WriteTextLine(file, line);
+  }
+  CloseTextWriter(file);
+}
