@@ -48,5 +48,7 @@ PATH=$prefix/bin:$PATH tolvan30 TOLVAN1.CFG > /dev/null || fail "tolvan30 on the
 [ ! -e WORK.DAT ] || fail "WORK.DAT left after the run"
 PATH=$prefix/bin:$PATH tvnview --utf8 --plain TODAY.BBS | grep -q 'SysOp: Ottilie Brandvold' ||
   fail "tvnview does not show the installed example's page"
+PATH=$prefix/bin:$PATH tvnhist -o WEEK.BBS TOLVAN1.CFG || fail "tvnhist on the installed example: exit $?"
+[ -s TOLVANE.HIS ] && grep -q 'Calls by the Hour' WEEK.BBS || fail "tvnhist kept no history or wrote no page"
 
 finish_checks "All install checks passed"
