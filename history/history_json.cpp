@@ -13,7 +13,8 @@ std::string HistoryJson(const std::vector<HistoryDay>& days) {
     }
     json += ", \"hours\": [";
     for (std::size_t hour = 0; hour < day.hours.size(); ++hour) {
-      json += (hour == 0 ? "" : ", ") + IntToText(day.hours[hour]);
+      if (hour > 0) json += ", ";
+      json += IntToText(day.hours[hour]);
     }
     json += "]}";
   }

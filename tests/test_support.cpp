@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "analyser/start.h"
+#include "history/history.h"
 #include "platform/runtime_error.h"
 #include "platform/text_reader.h"
 
@@ -46,16 +47,33 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 bool PathExistsForTest(const std::string& path) { return std::filesystem::exists(path); }
 
-int RunAnalyserWith(const std::string& argument) {
-  const char* argv[] = {"TOLVAN30", argument.c_str(), nullptr};
+namespace {
+
+// The program's exit code, or the number of its stop, whose report is kept.
+int ExitOrStopNumber(const std::function<int()>& program) {
   lastStopReport.clear();
   try {
-    return RunAnalyser(2, argv);
+    return program();
   } catch (const RuntimeStop& stop) {
     lastStopReport = RuntimeErrorReport(stop);
     return stop.number;
   }
 }
+
+}  // namespace
+
+int RunAnalyserWith(const std::string& argument) {
+  const char* argv[] = {"TOLVAN30", argument.c_str(), nullptr};
+  return ExitOrStopNumber([&] { return RunAnalyser(2, argv); });
+}
+
+int RunHistoryWith(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv = {"TVNHIST"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
+  return ExitOrStopNumber([&] { return RunHistory(static_cast<int>(argv.size()) - 1, argv.data()); });
+}
+
 
 const std::string& LastStopReport() { return lastStopReport; }
 

@@ -26,7 +26,10 @@ std::vector<std::string> ReadTextLines(const std::string& path, std::size_t capa
 // code, or the run-time error number when it stopped.
 int RunAnalyserWith(const std::string& argument);
 
-// The report of the last stop of RunAnalyserWith ("" when it ended normally).
+// The same for TVNHIST with its arguments.
+int RunHistoryWith(const std::vector<std::string>& arguments);
+
+// The report of the last stop of RunAnalyserWith or RunHistoryWith ("" when it ended normally).
 const std::string& LastStopReport();
 
 // Runs the operation in a child process, as user and group 65534 when the

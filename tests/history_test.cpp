@@ -1,0 +1,439 @@
+// TVNHIST: the day's figures out of the log as the analyser counts them,
+// the history file kept from run to run, its damaged lines refused, and
+// the page and JSON document made of it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analyser/run_state.h"
+#include "history/day_scan.h"
+#include "history/history_file.h"
+#include "history/history_json.h"
+#include "history/history_page.h"
+#include "platform/test_platform.h"
+#include "platform/text.h"
+#include "settings/config_file.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const std::string fixture = std::string(TOLVANE_SOURCE_DIR) + "/tests/fixtures/history/";
+
+constexpr CalendarDate fixtureDay = {1995, 3, 5, 0};
+
+std::string Config(char showLocals) {
+  return std::string("ACTIVITY.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nFjord Test BBS\r\nKari Sysop\r\n") +
+         showLocals + "\r\n\r\n\r\n\r\n\r\n";
+}
+
+// The settings of a configuration of that line 8, in the run's state, as
+// TVNHIST's start leaves them.
+void UseSettings(char showLocals) {
+  WriteWholeFile("T.CFG", Config(showLocals));
+  run = AnalyserRun{};
+  run.configPath = "T.CFG";
+  run.settings = ReadSettings("T.CFG");
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+HistoryDay Day(CalendarDate date, std::int64_t calls) {
+  HistoryDay day;
+  day.date = DateOfDayNumber(DayNumber(date));
+  day.counters.totalCalls = calls;
+  day.counters.baud2400 = calls;
+  return day;
+}
+
+TEST(HistoryHours, TheHourIsTheTimeAtTheStartOfTheLine) {
+  struct Case {
+    const char* line;
+    int hour;
+  };
+  const Case cases[] = {
+      {"14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps", 14},
+      {"00:00 X", 0},
+      {"23:59", 23},
+      {" 9:05 X", 9},
+      {"9:05 X", 9},
+      {"24:00 X", -1},
+      {"ab:cd X", -1},
+      {"1405 X", -1},
+      {"14: 5 X", -1},
+      {"", -1},
+      {"JOHN DOE [2] - LAKEVIEW at 2400 bps", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HourOfLine(c.line), c.hour) << c.line;
+}
+
+TEST(HistoryScan, CountsTheCallsOfEachHourFromTheLogonLines) {
+  struct Case {
+    const char* what;
+    char showLocals;
+    std::string log;
+    std::int64_t calls;
+    std::vector<std::pair<int, std::int64_t>> hours;  // the hours with calls
+  };
+  const Case cases[] = {
+      {"two calls at nine, one at 23", 'Y',
+       "09:02 A B [1] - X at 2400 bps\r\n09:59 C D [2] - Y at 14400 bps\r\n23:10 E F [3] - Z at 300 bps\r\n"
+       "23:11 E F Time Logged: 1 with 5 left\r\n",
+       3, {{9, 2}, {23, 1}}},
+      {"a local logon is a call", 'Y', "14:05 SYSOP [1] - on locally\r\n", 1, {{14, 1}}},
+      {"a local logon hidden is none", 'N', "14:05 SYSOP [1] - on locally\r\n10:00 A [1] - B at 9600 bps\r\n", 1,
+       {{10, 1}}},
+      {"an unlisted speed is a call", 'Y', "08:00 A [1] - B at 28800 bps\r\n", 1, {{8, 1}}},
+      {"a skipped line counts nothing", 'Y', "18:00 EVENT at 2400 bps\r\n18:01 READY FOR CALLS\r\n", 0, {}},
+      {"the last line is counted even with a skip text", 'Y', "18:01 READY FOR CALLS\r\n18:02 EVENT at 2400 bps",
+       1, {{18, 1}}},
+      {"a logon without a time is a call of no hour", 'Y', "A [1] - B at 2400 bps\r\n", 1, {}},
+      {"an event line is no call", 'Y', "09:00 Off by DROPPING CARRIER\r\n09:00 New user added\r\n", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedWorkDirectory work;
+    TestResetPlatform();
+    UseSettings(c.showLocals);
+    WriteWholeFile("ACTIVITY.LOG", c.log);
+    HistoryDay day = ScanDay();
+    EXPECT_EQ(day.counters.totalCalls, c.calls);
+    std::array<std::int64_t, 24> expected{};
+    for (auto [hour, calls] : c.hours) expected[static_cast<std::size_t>(hour)] = calls;
+    EXPECT_EQ(day.hours, expected);
+    EXPECT_EQ(DayNumber(day.date), DayNumber(fixtureDay));
+  }
+}
+
+TEST(HistoryScan, GivesTheAnalysersFiguresAndWritesNoRows) {
+  ScopedWorkDirectory work;
+  std::string log;
+  for (int call = 0; call < 1000; ++call) {  // rows past the writer's buffer
+    log += "10:00 JOHN DOE [2] - LAKEVIEW at 2400 bps\r\n10:01 Off by DROPPING CARRIER\r\n"
+           "10:02 JOHN DOE Time Logged: 2 with 58 left\r\n10:03 JOHN DOE downloaded from Files\r\n";
+  }
+  log += ReadWholeFile(fixture + "activity.log");
+  WriteWholeFile("ACTIVITY.LOG", log);
+  WriteWholeFile("T.CFG", ReadWholeFile(fixture + "config.cfg"));
+  TestResetPlatform();
+  ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+  DailyCounters analysers = counters;
+  TestResetPlatform();
+  UseSettings('Y');
+  HistoryDay day = ScanDay();
+  for (const CounterField& field : counterFields) {
+    EXPECT_EQ(day.counters.*field.counter, analysers.*field.counter) << field.name;
+  }
+  EXPECT_EQ(day.counters.totalCalls, 1006);
+  EXPECT_FALSE(PathExistsForTest("WORK.DAT"));
+}
+
+class HistoryRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestResetPlatform();
+    WriteWholeFile("T.CFG", Config('Y'));
+  }
+
+  // A run on `date` over a log of `calls` calls at 10:00.
+  int RunOn(CalendarDate date, int calls, std::vector<std::string> arguments = {"-o", "PAGE.BBS", "T.CFG"}) {
+    std::string log;
+    for (int call = 0; call < calls; ++call) log += "10:00 JOHN DOE [2] - LAKEVIEW at 2400 bps\r\n";
+    WriteWholeFile("ACTIVITY.LOG", log);
+    TestSetDate(date);
+    return RunHistoryWith(arguments);
+  }
+
+  // The dates and total calls of the history's lines.
+  std::vector<std::string> Kept() {
+    std::vector<std::string> kept;
+    for (const HistoryDay& day : ReadHistory(defaultHistoryName)) {
+      kept.push_back(DateText(day.date) + " " + IntToText(day.counters.totalCalls));
+    }
+    return kept;
+  }
+
+  ScopedWorkDirectory work;
+};
+
+TEST_F(HistoryRun, KeepsADayALineAndReplacesItsOwnDay) {
+  ASSERT_EQ(RunOn({1995, 3, 4, 6}, 2), 0) << LastStopReport();
+  EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-04 2"}));
+  ASSERT_EQ(RunOn({1995, 3, 4, 6}, 5), 0);
+  EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-04 5"}));
+  ASSERT_EQ(RunOn({1995, 3, 6, 1}, 1), 0);
+  ASSERT_EQ(RunOn({1995, 3, 5, 0}, 3), 0);  // a clock put back: the day goes in its place
+  EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-04 5", "1995-03-05 3", "1995-03-06 1"}));
+  ASSERT_EQ(RunOn({1996, 2, 29, 4}, 7), 0);
+  EXPECT_EQ(Kept().back(), "1996-02-29 7");
+  std::vector<std::string> lines = Lines(ReadWholeFile(defaultHistoryName));
+  EXPECT_TRUE(lines[0].starts_with("date,baud300,baud1200,")) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with(",birthdays,hour00,hour01,hour02,hour03,hour04,hour05,hour06,hour07,hour08,hour09,"
+                                 "hour10,hour11,hour12,hour13,hour14,hour15,hour16,hour17,hour18,hour19,hour20,"
+                                 "hour21,hour22,hour23"));
+  EXPECT_EQ(lines.back(), "1996-02-29,0,0,7,0,0,0,0,0,0,0,0,7,0,0,0,0,0,0,0,0,0,0,0,0,"
+                          "0,0,0,0,0,0,0,0,0,0,7,0,0,0,0,0,0,0,0,0,0,0,0,0");
+}
+
+TEST_F(HistoryRun, KeepsAtMost400Days) {
+  std::vector<HistoryDay> days;
+  for (std::int64_t k = 0; k < 400; ++k) days.push_back(Day(DateOfDayNumber(DayNumber({1995, 1, 1, 0}) + k), k));
+  WriteHistory(defaultHistoryName, days);
+  ASSERT_EQ(Kept().size(), 400u);
+  CalendarDate next = DateOfDayNumber(DayNumber({1995, 1, 1, 0}) + 400);
+  ASSERT_EQ(RunOn(next, 9), 0) << LastStopReport();
+  std::vector<std::string> kept = Kept();
+  ASSERT_EQ(kept.size(), 400u);
+  EXPECT_EQ(kept.front(), "1995-01-02 1");
+  EXPECT_EQ(kept.back(), DateText(next) + " 9");
+  ASSERT_EQ(RunOn(next, 4), 0);  // its own day again: nothing more goes
+  EXPECT_EQ(Kept().front(), "1995-01-02 1");
+}
+
+TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
+  const std::string header = Lines(ReadWholeFile(fixture + "history.his"))[0];
+  const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"another program's file", "Name,Phone\r\nJohn,555\r\n",
+       "line 1 of TOLVANE.HIS: the file is no history of TVNHIST (its header differs)"},
+      {"an empty file", "", "line 1 of TOLVANE.HIS: the file is no history of TVNHIST (its header differs)"},
+      {"a header cut short", header.substr(0, 100) + "\r\n",
+       "line 1 of TOLVANE.HIS: the file is no history of TVNHIST (its header differs)"},
+      {"a line cut short", header + "\r\n1995-03-01" + zeros + "\r\n1995-03-02,0,0,1\r\n",
+       "line 3 of TOLVANE.HIS: the line has 4 fields, not 49"},
+      {"a field too many", header + "\r\n1995-03-01" + zeros + ",0\r\n",
+       "line 2 of TOLVANE.HIS: the line has 50 fields, not 49"},
+      {"an empty line", header + "\r\n\r\n1995-03-01" + zeros + "\r\n",
+       "line 2 of TOLVANE.HIS: the line has 1 fields, not 49"},
+      {"a date out of order", header + "\r\n1995-03-02" + zeros + "\r\n1995-03-01" + zeros + "\r\n",
+       "line 3 of TOLVANE.HIS: the date 1995-03-01 is out of order"},
+      {"a date repeated", header + "\r\n1995-03-02" + zeros + "\r\n1995-03-02" + zeros + "\r\n",
+       "line 3 of TOLVANE.HIS: the date 1995-03-02 comes twice"},
+      {"no date", header + "\r\n03/02/1995" + zeros + "\r\n",
+       "line 2 of TOLVANE.HIS: the line begins with no date YYYY-MM-DD"},
+      {"a day past its month", header + "\r\n1995-02-29" + zeros + "\r\n",
+       "line 2 of TOLVANE.HIS: the line begins with no date YYYY-MM-DD"},
+      {"a count that is no number", header + "\r\n1995-03-01,0,-1" + zeros.substr(4) + "\r\n",
+       "line 2 of TOLVANE.HIS: field 3 is no count"},
+      {"a count of 19 digits", header + "\r\n1995-03-01,1234567890123456789" + zeros.substr(2) + "\r\n",
+       "line 2 of TOLVANE.HIS: field 2 is no count"},
+      {"a line longer than any day", header + "\r\n1995-03-01" + zeros + std::string(3000, ' ') + "\r\n",
+       "line 2 of TOLVANE.HIS: the line is too long for a day"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(defaultHistoryName, c.file);
+    WriteWholeFile("PAGE.BBS", "old page\r\n");
+    EXPECT_EQ(RunOn(fixtureDay, 1), 106);
+    EXPECT_EQ(LastStopReport(), "Runtime error 106 at " + c.report + ".");
+    EXPECT_EQ(ReadWholeFile(defaultHistoryName), c.file);
+    EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "old page\r\n");
+  }
+}
+
+TEST_F(HistoryRun, RefusesAWrongCommandLine) {
+  WriteWholeFile("ACTIVITY.LOG", "");
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--days", "0", "T.CFG"}, {"--days", "32", "T.CFG"}, {"--days", "x", "T.CFG"}, {"--days", "-1", "T.CFG"},
+      {"--days", "007", "T.CFG"}, {"T.CFG", "--days"}, {"--json", "-o", "P.BBS", "T.CFG"}, {"-x", "T.CFG"},
+      {"T.CFG", "U.CFG"}, {"--days", "7"}, {""}, {"--history", "", "T.CFG"}, {"-o", "", "T.CFG"},
+  };
+  for (const std::vector<std::string>& arguments : wrong) {
+    EXPECT_EQ(RunHistoryWith(arguments), 1) << arguments[0];
+  }
+  EXPECT_FALSE(PathExistsForTest(defaultHistoryName));
+  EXPECT_EQ(RunHistoryWith({"--days", "31", "-o", "P.BBS", "T.CFG"}), 0) << LastStopReport();
+  EXPECT_EQ(RunHistoryWith({"--days", "1", "--history", "NODE2.HIS", "-o", "P.BBS", "T.CFG"}), 0);
+  EXPECT_TRUE(PathExistsForTest("NODE2.HIS"));
+  EXPECT_EQ(RunHistoryWith({"MISSING.CFG"}), 1);
+  EXPECT_EQ(TestLinesAfterScreen().back().text, "TOLVANE not configured! Create .CFG File!");
+}
+
+TEST_F(HistoryRun, RefusesToWriteOverItsInputs) {
+  WriteWholeFile("ACTIVITY.LOG", "");
+  EXPECT_EQ(RunHistoryWith({"--history", "ACTIVITY.LOG", "T.CFG"}), 5);
+  EXPECT_EQ(RunHistoryWith({"--history", "t.cfg", "T.CFG"}), 5);
+  EXPECT_EQ(RunHistoryWith({"-o", "TOLVANE.HIS", "T.CFG"}), 5);
+  EXPECT_EQ(ReadWholeFile("T.CFG"), Config('Y'));
+}
+
+// The fixture's history and today's log, and the files they give.
+TEST_F(HistoryRun, WritesThePageAndTheHistoryOfTheFixture) {
+  WriteWholeFile("T.CFG", ReadWholeFile(fixture + "config.cfg"));
+  WriteWholeFile("ACTIVITY.LOG", ReadWholeFile(fixture + "activity.log"));
+  WriteWholeFile(defaultHistoryName, ReadWholeFile(fixture + "history.his"));
+  TestSetDate(fixtureDay);
+  ASSERT_EQ(RunHistoryWith({"-o", "WEEK.BBS", "T.CFG"}), 0) << LastStopReport();
+  EXPECT_EQ(ReadWholeFile("WEEK.BBS"), ReadWholeFile(fixture + "expected.bbs"));
+  EXPECT_EQ(ReadWholeFile(defaultHistoryName), ReadWholeFile(fixture + "expected.his"));
+  EXPECT_LE(Lines(ReadWholeFile("WEEK.BBS")).size(), 46u);
+}
+
+// The table's rows of a page: the day cell, the six counts, the bar.
+struct TableRow {
+  std::string day;
+  std::vector<std::string> counts;
+  std::string bar;
+};
+
+// Each row of the page's day table, its colour codes left out.
+std::vector<TableRow> TableRows(const std::vector<std::string>& page) {
+  std::vector<TableRow> rows;
+  for (const std::string& line : page) {
+    std::string shown;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      if (line[k] == '@' && k + 3 < line.size() && line[k + 3] == '@') {
+        k += 3;
+      } else {
+        shown += line[k];
+      }
+    }
+    if (shown.size() != 79 || shown[0] != '\xBA' || shown[13] != '\xBA') continue;
+    TableRow row;
+    row.day = std::string(TrimTrailingBlanks(shown.substr(1, 12)));
+    for (int column = 0; column < 6; ++column) {
+      std::string cell(TrimTrailingBlanks(shown.substr(14 + static_cast<std::size_t>(column) * 7, 6)));
+      row.counts.push_back(cell.substr(std::min(cell.find_first_not_of(' '), cell.size())));
+    }
+    row.bar = shown.substr(56, 22);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string Bar(int blocks, bool half) {
+  std::string bar = RepeatChar(blocks, '\xDB') + (half ? "\xDD" : "");
+  return bar + std::string(22 - bar.size(), ' ');
+}
+
+TEST(HistoryPage, ScalesEachDaysBarToTheBusiestDay) {
+  ScopedWorkDirectory work;
+  TestResetPlatform();
+  UseSettings('Y');
+  struct Case {
+    std::vector<std::int64_t> calls;  // of the days up to today, oldest first
+    std::vector<std::string> bars;
+  };
+  const Case cases[] = {
+      {{10, 5, 0, 1}, {Bar(22, false), Bar(11, false), Bar(0, false), Bar(2, false)}},
+      {{1, 2, 4}, {Bar(5, true), Bar(11, false), Bar(22, false)}},
+      {{1000, 1}, {Bar(22, false), Bar(0, true)}},  // a call shows, however few
+      {{0, 0}, {Bar(0, false), Bar(0, false)}},
+  };
+  for (const Case& c : cases) {
+    std::vector<HistoryDay> window;
+    auto count = static_cast<int>(c.calls.size());
+    for (int k = 0; k < count; ++k) {
+      window.push_back(Day(DateOfDayNumber(DayNumber(fixtureDay) - count + 1 + k), c.calls[static_cast<std::size_t>(k)]));
+    }
+    std::vector<TableRow> rows = TableRows(HistoryPageLines(window, fixtureDay, count));
+    ASSERT_EQ(rows.size(), c.calls.size() + 3);  // the head, the days, total and average
+    for (std::size_t k = 0; k < c.calls.size(); ++k) {
+      EXPECT_EQ(rows[k + 1].counts[0], IntToText(c.calls[k]));
+      EXPECT_EQ(rows[k + 1].bar, c.bars[k]) << k;
+    }
+  }
+}
+
+TEST(HistoryPage, ShowsDaysWithoutARecordEmptyAndLocalsHiddenAsNA) {
+  ScopedWorkDirectory work;
+  TestResetPlatform();
+  UseSettings('N');
+  HistoryDay today = Day(fixtureDay, 3);
+  today.counters.localLogons = 2;
+  HistoryDay before = Day(DateOfDayNumber(DayNumber(fixtureDay) - 2), 0);
+  std::vector<TableRow> rows = TableRows(HistoryPageLines({before, today}, fixtureDay, 3));
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[0].day, "     Day");
+  EXPECT_EQ(rows[1].day, " Fri Mar  3");
+  EXPECT_EQ(rows[1].counts, (std::vector<std::string>{"0", "N/A", "0", "0", "0", "0"}));
+  EXPECT_EQ(rows[2].day, " Sat Mar  4");  // no record
+  EXPECT_EQ(rows[2].counts, (std::vector<std::string>{"", "", "", "", "", ""}));
+  EXPECT_EQ(rows[2].bar, Bar(0, false));
+  EXPECT_EQ(rows[3].counts, (std::vector<std::string>{"3", "N/A", "0", "0", "0", "0"}));
+  EXPECT_EQ(rows[4].day, "    Total");
+  EXPECT_EQ(rows[4].counts, (std::vector<std::string>{"3", "N/A", "0", "0", "0", "0"}));
+  EXPECT_EQ(rows[5].day, "   Average");  // of the days with a record
+  EXPECT_EQ(rows[5].counts, (std::vector<std::string>{"1.5", "N/A", "0.0", "0.0", "0.0", "0.0"}));
+}
+
+TEST(HistoryPage, PausesAtTheEndOfEachScreenAndNeverCutsTheHoursChart) {
+  ScopedWorkDirectory work;
+  TestResetPlatform();
+  UseSettings('Y');
+  for (int count : {1, 7, 14, 31}) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> page = HistoryPageLines({Day(fixtureDay, 1)}, fixtureDay, count);
+    std::size_t rows = 0;
+    std::size_t chartStart = 0;
+    for (std::size_t k = 0; k < page.size(); ++k) {
+      if (page[k].find("Calls by the Hour") != std::string::npos) chartStart = rows;
+      if (page[k] == "@PAUSE@") {
+        rows = 0;
+      } else {
+        EXPECT_LT(rows++, 23u) << "a screen of more than 23 rows before line " << k;
+      }
+    }
+    EXPECT_EQ(page.back(), "@PAUSE@");
+    EXPECT_LE(chartStart + 12, 23u) << "the chart cut by a screen's end";
+    if (count == defaultPageDays) {
+      EXPECT_LE(page.size(), 46u);
+    }
+  }
+}
+
+TEST(HistoryJson, GivesTheDaysWithTheirCountersByNameAndTheirHours) {
+  ScopedWorkDirectory work;
+  TestResetPlatform();
+  UseSettings('n');
+  HistoryDay day = Day({1995, 3, 4, 6}, 2);
+  day.counters.birthdays = 1;
+  day.hours[0] = 1;
+  day.hours[23] = 1;
+  const std::string counts = "\"baud300\": 0, \"baud1200\": 0, \"baud2400\": 2, \"baud4800\": 0, \"baud9600\": 0, "
+                             "\"baud14400\": 0, \"baud16800\": 0, \"baud19200\": 0, \"baud38400\": 0, "
+                             "\"baud57600\": 0, \"localLogons\": 0, \"totalCalls\": 2, \"carrierDrops\": 0, "
+                             "\"exceededTime\": 0, \"sleepers\": 0, \"newUsers\": 0, \"newsReads\": 0, "
+                             "\"bulletins\": 0, \"uploads\": 0, \"downloads\": 0, \"statsViews\": 0, "
+                             "\"fastLogons\": 0, \"doorsRun\": 0, \"birthdays\": ";
+  EXPECT_EQ(HistoryJson({day, Day({1995, 3, 5, 0}, 2)}),
+            "{\n  \"localLogonsShown\": false,\n  \"days\": [\n"
+            "    {\"date\": \"1995-03-04\", " + counts + "1, \"hours\": [1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+            "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1]},\n"
+            "    {\"date\": \"1995-03-05\", " + counts + "0, \"hours\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+            "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}\n  ]\n}\n");
+  UseSettings('Y');
+  EXPECT_EQ(HistoryJson({}), "{\n  \"localLogonsShown\": true,\n  \"days\": []\n}\n");
+}
+
+TEST(HistoryDates, CountDaysAndWeekdaysAcrossMonthsAndLeapYears) {
+  struct Case {
+    CalendarDate date;
+    std::int64_t number;
+  };
+  const Case cases[] = {
+      {{1970, 1, 1, 4}, 0},        {{1995, 3, 5, 0}, 9194},     {{1996, 2, 29, 4}, 9555},
+      {{2000, 3, 1, 3}, 11017},    {{2026, 12, 24, 4}, 20811},  {{1969, 12, 31, 3}, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DayNumber(c.date), c.number) << DateText(c.date);
+    CalendarDate back = DateOfDayNumber(c.number);
+    EXPECT_EQ(DateText(back), DateText(c.date));
+    EXPECT_EQ(back.dayOfWeek, c.date.dayOfWeek) << DateText(c.date);
+  }
+}
+
+}  // namespace
