@@ -1,7 +1,7 @@
 #include "history/day_scan.h"
 
 #include "analyser/classify.h"
-#include "platform/files.h"
+#include "platform/text_reader.h"
 #include "platform/text.h"
 
 namespace {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/files.h"
+#include "platform/dos_paths.h"
+#include "platform/text_reader.h"
+#include "platform/text_writer.h"
 #include "platform/runtime_error.h"
 
 const std::array<CounterField, 24> counterFields = {{
