@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Signals and limits that end a run or a save, with and without a terminal:
-# SIGHUP, SIGINT and SIGTERM while the log is scanned, while a display file
-# or the configuration is written (held at its sync by strace, where strace
+# SIGHUP, SIGINT and SIGTERM while the log is scanned, while a display file,
+# the configuration, or TVNHIST's history or page is written (held at its sync by strace, where strace
 # can trace), and while waiting for another node end the program with
 # 128 + signal and leave no new file: no WORK.DAT, no half-written file,
 # yesterday's pages and the configuration as they were. A file size limit
@@ -14,7 +14,8 @@ set -m  # background jobs of their own, so that SIGINT is not ignored in them
 bin_dir=$(cd "${1:?usage: signals_test.sh BIN_DIR SOURCE_DIR}" && pwd)
 analyser="$bin_dir/TOLVAN30"
 editor="$bin_dir/TVNCONFG"
-[ -x "$analyser" ] && [ -x "$editor" ] || { echo "FAIL: no programs in $bin_dir"; exit 1; }
+history="$bin_dir/TVNHIST"
+[ -x "$analyser" ] && [ -x "$editor" ] && [ -x "$history" ] || { echo "FAIL: no programs in $bin_dir"; exit 1; }
 
 source "${BASH_SOURCE[0]%/*}/tmux_support.bash"
 start_tmux_test signals
@@ -111,7 +112,44 @@ expect_untouched "$dir" "waiting"
 kill -- -"$holder"
 wait "$holder" 2> /dev/null
 
+# TVNHIST while another node holds the directory of its history.
+dir="$work/history-waiting"
+make_run "$dir" 10
+flock "$dir" sleep 10 &
+holder=$!
+sleep 0.2
+(cd "$dir" && echo $BASHPID > pid && exec "$history" -o WEEK.BBS TEST.CFG > out 2>&1 < /dev/null) &
+job=$!
+sleep 0.3
+signal_when_there history-waiting "$dir" "$dir/pid" TERM "$job"
+expect_untouched "$dir" "history-waiting"
+kill -- -"$holder"
+wait "$holder" 2> /dev/null
+
 if [ "$can_hold" = 1 ]; then
+  # TVNHIST while its history (first sync) or its page (second) is written:
+  # the history of before (none) or the whole new one, the page of before.
+  for stage in 1 2; do
+    new=TOLVANE.HIS
+    [ "$stage" = 2 ] && new=WEEK.BBS
+    for signal in HUP INT TERM; do
+      s="history$stage-$signal"
+      dir="$work/$s"
+      make_run "$dir" 10
+      printf 'last week\r\n' > "$dir/WEEK.BBS"
+      cp -p "$dir/WEEK.BBS" "$dir/old/"
+      (cd "$dir" && held_at_sync "$stage" "$history" -o WEEK.BBS TEST.CFG > out 2>&1 < /dev/null) &
+      signal_when_there "$s" "$dir" "$dir/.$new.new-*" "$signal" $!
+      cmp -s "$dir/WEEK.BBS" "$dir/old/WEEK.BBS" || fail "$s: WEEK.BBS changed"
+      if [ "$stage" = 1 ]; then
+        expect "$s: files left" "$(left_in "$dir")" "ACT.LOG TEST.CFG TODAY.BBS TODAY.RIP WEEK.BBS "
+      else
+        grep -q '^date,' "$dir/TOLVANE.HIS" || fail "$s: the finished history is not whole"
+        expect "$s: files left" "$(left_in "$dir")" "ACT.LOG TEST.CFG TODAY.BBS TODAY.RIP TOLVANE.HIS WEEK.BBS "
+      fi
+    done
+  done
+
   # While the colour page (first sync) or the RIP page (second) is written.
   # The signal once that page's own new file is there (the colour page's
   # is gone by the time the RIP page's is made).
