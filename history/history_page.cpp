@@ -138,7 +138,7 @@ std::vector<std::string> HourChart(const HistoryDay* today) {
   std::array<std::int64_t, 24> hours{};
   if (today != nullptr) hours = today->hours;
   std::int64_t busiest = *std::max_element(hours.begin(), hours.end());
-  std::vector<std::string> lines;
+  std::vector<std::string> lines = {""};
   lines.push_back(ShadedTitle("@0F@", "Calls by the Hour For " + TodayText()));
   lines.push_back(FrameLine("@07@@01@", '\xC9', '\xCB', '\xBB', chartInside));
   for (int row = 0; row < chartRows; ++row) {
@@ -173,6 +173,8 @@ std::vector<std::string> PageFoot() {
 
 // The blocks one after the other, a screen ended by @PAUSE@ whenever it is
 // full and before a block that fits a screen but not the rest of this one.
+// A block's empty first line, which parts it from the block above, is left
+// out at the top of a screen.
 std::vector<std::string> Screens(std::initializer_list<std::vector<std::string>> blocks) {
   std::vector<std::string> page;
   std::size_t used = 0;
@@ -182,9 +184,10 @@ std::vector<std::string> Screens(std::initializer_list<std::vector<std::string>>
   };
   for (const std::vector<std::string>& block : blocks) {
     if (block.size() <= screenRows && used + block.size() > screenRows) endScreen();
-    for (const std::string& line : block) {
+    bool parting = !block.empty() && block.front().empty();
+    for (std::size_t k = parting && used == 0 ? 1 : 0; k < block.size(); ++k) {
       if (used == screenRows) endScreen();
-      page.push_back(line);
+      page.push_back(block[k]);
       ++used;
     }
   }
@@ -209,6 +212,5 @@ std::vector<std::string> HistoryPageLines(const std::vector<HistoryDay>& window,
   std::vector<std::string> head = PageHead(count);
   std::vector<std::string> table = DayTable(window, today, count);
   head.insert(head.end(), table.begin(), table.end());
-  head.push_back("");
   return Screens({head, HourChart(DayOn(window, DayNumber(today))), PageFoot()});
 }
