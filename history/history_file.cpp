@@ -28,9 +28,10 @@ namespace {
 // The date, the counters and the hours.
 constexpr std::size_t fieldsOfDay = 1 + 24 + 24;
 
-// Longer than any line of a day, whose numbers have at most 18 digits.
+// Longer than any line of a day, whose counts have at most 15 digits (so
+// that the page's sums of them cannot overflow).
 constexpr std::size_t lineCapacity = 2048;
-constexpr std::size_t maxDigits = 18;
+constexpr std::size_t maxDigits = 15;
 
 std::string HourName(std::size_t hour) {
   char name[8];

@@ -228,7 +228,7 @@ TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
        "line 2 of TOLVANE.HIS: the line begins with no date YYYY-MM-DD"},
       {"a count that is no number", header + "\r\n1995-03-01,0,-1" + zeros.substr(4) + "\r\n",
        "line 2 of TOLVANE.HIS: field 3 is no count"},
-      {"a count of 19 digits", header + "\r\n1995-03-01,1234567890123456789" + zeros.substr(2) + "\r\n",
+      {"a count of 16 digits", header + "\r\n1995-03-01,1234567890123456" + zeros.substr(2) + "\r\n",
        "line 2 of TOLVANE.HIS: field 2 is no count"},
       {"a line longer than any day", header + "\r\n1995-03-01" + zeros + std::string(3000, ' ') + "\r\n",
        "line 2 of TOLVANE.HIS: the line is too long for a day"},
