@@ -1,5 +1,6 @@
 #include "history/day_scan.h"
 
+#include "analyser/caller_rows.h"
 #include "analyser/classify.h"
 #include "platform/text_reader.h"
 #include "platform/text.h"
