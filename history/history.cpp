@@ -35,13 +35,15 @@ constexpr std::string_view usageLines =
     "  -o FILE          the page to FILE, replaced safely (else standard output)\n"
     "  --json           the kept days as JSON on standard output instead of the\n"
     "                   page (with --days, the days the page would show)\n"
+    "\n"
+    "A damaged history file, or one that is no history, stops the run with error\n"
+    "106 at its line, and the file is left as it was.\n"
     "\n";
 
 constexpr std::string_view exitCodes =
     "   0  done (also after the usage shown without an argument)\n"
     "   1  not configured (the configuration file is not there), or a wrong\n"
-    "      command line (the usage is shown on standard error)\n"
-    " 106  the history file is damaged or no history (the report names its line)\n";
+    "      command line (the usage is shown on standard error)\n";
 
 struct HistoryRequest {
   int days = defaultPageDays;

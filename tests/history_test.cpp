@@ -270,6 +270,21 @@ TEST_F(HistoryRun, RefusesToWriteOverItsInputs) {
   EXPECT_EQ(ReadWholeFile("T.CFG"), Config('Y'));
 }
 
+TEST_F(HistoryRun, WritesTheKeptDaysAsJsonOrWithDaysThoseOfThePage) {
+  ASSERT_EQ(RunOn({1995, 3, 3, 5}, 2), 0);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--json", "T.CFG"}, std::vector<std::string>{"--days", "2", "--json", "T.CFG"}}) {
+    testing::internal::CaptureStdout();
+    int code = RunOn({1995, 3, 5, 0}, 1, arguments);
+    std::string json = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0) << LastStopReport();
+    bool window = arguments[0] == "--days";
+    EXPECT_EQ(json.find("\"date\": \"1995-03-03\"") != std::string::npos, !window) << json;
+    EXPECT_NE(json.find("\"date\": \"1995-03-05\""), std::string::npos) << json;
+  }
+  EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-03 2", "1995-03-05 1"}));
+}
+
 // The fixture's history and today's log, and the files they give.
 TEST_F(HistoryRun, WritesThePageAndTheHistoryOfTheFixture) {
   WriteWholeFile("T.CFG", ReadWholeFile(fixture + "config.cfg"));
