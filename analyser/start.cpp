@@ -88,12 +88,17 @@ void ShowSettingsInUse() {
 
 // Runs in one directory take turns with its work file: while another node
 // holds the directory, the activity window says so, shown at once, and the
-// run waits.
+// run waits, for a limited time: a node that hangs, or anybody who may read
+// the directory, could hold it for ever.
 void TakeTurnInWorkDirectory(DirectoryLock& turn) {
   if (TryLockDirectoryOf(turn, workFileName)) return;
   WriteLine("Waiting for another node...");
   PresentScreen();
-  WaitForDirectoryLock(turn);
+  if (WaitForDirectoryLock(turn)) return;
+  constexpr std::string_view notFreed = "The other node did not free the directory in time.";
+  WriteLine(notFreed);
+  WriteAfterScreen(notFreed, ConsoleStream::errors);
+  StopAtDirectoryLock(turn);
 }
 
 // The run's work once its settings are shown: the log scanned into the work

@@ -4,8 +4,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/dos_paths.h"
 #include "platform/file_calls.h"
@@ -22,13 +25,13 @@ std::string LockLocation(std::string_view operation, const DirectoryLock& lock) 
   return FileLocation(operation, lock.name, host);
 }
 
-// Takes the lock with the flock operation; false when LOCK_NB finds it held.
-bool TakeLock(DirectoryLock& lock, int operation) {
+// Takes the lock when it is free; false when another process holds it.
+bool TakeFreeLock(DirectoryLock& lock) {
   for (;;) {
-    if (FaultableFlock(lock.descriptor, operation) == 0) return true;
+    if (FaultableFlock(lock.descriptor, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) return false;
-    RuntimeError(accessDenied, LockLocation("lock of", lock));
+    StopAtDirectoryLock(lock);
   }
 }
 
@@ -46,10 +49,22 @@ bool TryLockDirectoryOf(DirectoryLock& lock, std::string_view dosPath) {
     int error = errno;
     RuntimeError(OpenErrorNumber(error, lock.nativePath), LockLocation("lock of", lock));
   }
-  return TakeLock(lock, LOCK_EX | LOCK_NB);
+  return TakeFreeLock(lock);
 }
 
-void WaitForDirectoryLock(DirectoryLock& lock) { TakeLock(lock, LOCK_EX); }
+// The lock is asked for again and again, as flock itself cannot wait for a
+// limited time; a turn a few milliseconds late costs nothing.
+bool WaitForDirectoryLock(DirectoryLock& lock) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWaitLimitMilliseconds());
+  for (;;) {
+    if (TakeFreeLock(lock)) return true;
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(20)));
+  }
+}
+
+void StopAtDirectoryLock(const DirectoryLock& lock) { RuntimeError(accessDenied, LockLocation("lock of", lock)); }
 
 void UnlockDirectory(DirectoryLock& lock) {
   int descriptor = lock.descriptor;

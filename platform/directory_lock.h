@@ -18,7 +18,12 @@ struct DirectoryLock {
 // free; false, with the directory open, when another process holds it.
 bool TryLockDirectoryOf(DirectoryLock& lock, std::string_view dosPath);
 
-// Waits until the other process lets the lock go, and takes it.
-void WaitForDirectoryLock(DirectoryLock& lock);
+// Waits until the other process lets the lock go, and takes it; false when
+// it is not let go within LockWaitLimitMilliseconds (10 minutes), with the
+// lock not taken.
+bool WaitForDirectoryLock(DirectoryLock& lock);
+
+// Stops with access denied at the lock of the directory.
+[[noreturn]] void StopAtDirectoryLock(const DirectoryLock& lock);
 
 void UnlockDirectory(DirectoryLock& lock);

@@ -20,16 +20,6 @@ bool PathExists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
-std::vector<std::string> DirectoryNames(const std::string& directory) {
-  std::vector<std::string> names;
-  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
-  if (listing == nullptr) return names;
-  while (dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
-  closedir(listing);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The name of `component` as it stands in `directory`: exact, else the
 // first case variant in byte order, else as written.
 std::string MatchComponent(const std::string& directory, const std::string& component) {
@@ -111,6 +101,16 @@ bool FindFirstFile(std::string_view dosName) {
     if (name[0] != '.' && WildcardMatch(pattern, name) && IsRegularFile(directory + name)) return true;
   }
   return false;
+}
+
+std::vector<std::string> DirectoryNames(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return names;
+  while (dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
+  closedir(listing);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string ParentOf(const std::string& nativePath) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The native path of a DOS path: drive dropped, separators turned to "/",
 // each existing component matched without regard to case (an exact match
@@ -22,6 +23,10 @@ bool FindFirstFile(std::string_view dosName);
 
 // The toolkit's file-exists test: FindFirstFile of the name.
 inline bool FileExists(std::string_view name) { return FindFirstFile(name); }
+
+// The names in a native directory ("" for the current one), "." and ".."
+// included, in byte order; none where it cannot be read.
+std::vector<std::string> DirectoryNames(const std::string& directory);
 
 // The directory that holds a native path: "." for a bare name, "/" for one
 // at the root.

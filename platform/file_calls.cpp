@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,6 +60,14 @@ int FaultableUnlink(const char* path) { return FaultInjected(FileOperation::remo
 
 int FaultableFlock(int descriptor, int operation) {
   return FaultInjected(FileOperation::lock) ? -1 : flock(descriptor, operation);
+}
+
+int FaultableChown(int descriptor, uid_t owner, gid_t group) {
+  return FaultInjected(FileOperation::attributes) ? -1 : fchown(descriptor, owner, group);
+}
+
+int FaultableChmod(int descriptor, mode_t mode) {
+  return FaultInjected(FileOperation::attributes) ? -1 : fchmod(descriptor, mode);
 }
 
 int OpenErrorNumber(int error, const std::string& nativePath) {

@@ -29,6 +29,9 @@ int FaultableRename(const char* from, const char* to);
 int FaultableUnlink(const char* path);
 // flock(2), a lock. flock is BSD's, not POSIX: Linux, the BSDs and macOS have it.
 int FaultableFlock(int descriptor, int operation);
+// fchown(2) and fchmod(2), each an attributes operation.
+int FaultableChown(int descriptor, uid_t owner, gid_t group);
+int FaultableChmod(int descriptor, mode_t mode);
 
 // The DOS error number for a failed open, create or delete of `nativePath`.
 int OpenErrorNumber(int error, const std::string& nativePath);

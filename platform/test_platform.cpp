@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <random>
+#include <string>
 
 #include "platform/cells.h"
 #include "platform/console.h"
@@ -44,7 +45,9 @@ struct TestPlatform {
   std::size_t linkPlantedAt = 0;  // 0: none
   std::string plantedLink;
   std::string plantedTarget;
+  bool hardLinkPlanted = false;
   std::vector<FileOperation> fileOperations;
+  int lockWaitLimit = 10 * 60 * 1000;
 };
 
 TestPlatform test;
@@ -92,13 +95,16 @@ void TestFailFileOperation(std::size_t n, int error) {
   test.fileFault = error;
 }
 
-void TestPlantLinkAtFileOperation(std::size_t n, const std::string& linkPath, const std::string& target) {
+void TestPlantLinkAtFileOperation(std::size_t n, const std::string& linkPath, const std::string& target, bool hard) {
   test.linkPlantedAt = n;
   test.plantedLink = linkPath;
   test.plantedTarget = target;
+  test.hardLinkPlanted = hard;
 }
 
 const std::vector<FileOperation>& TestFileOperations() { return test.fileOperations; }
+
+void TestSetLockWaitLimit(int milliseconds) { test.lockWaitLimit = milliseconds; }
 
 int TestMousePixelX() { return test.mouseX; }
 int TestMousePixelY() { return test.mouseY; }
@@ -194,10 +200,16 @@ int InjectedFileFault(FileOperation operation) {
   test.fileOperations.push_back(operation);
   if (test.fileOperations.size() == test.linkPlantedAt) {
     std::filesystem::remove(test.plantedLink);
-    std::filesystem::create_symlink(test.plantedTarget, test.plantedLink);
+    if (test.hardLinkPlanted) {
+      std::filesystem::create_hard_link(test.plantedTarget, test.plantedLink);
+    } else {
+      std::filesystem::create_symlink(test.plantedTarget, test.plantedLink);
+    }
   }
   return test.fileOperations.size() == test.failingFileOperation ? test.fileFault : 0;
 }
+
+int LockWaitLimitMilliseconds() { return test.lockWaitLimit; }
 
 void Sound(int hertz) { test.tones.push_back(hertz); }
 void NoSound() {}

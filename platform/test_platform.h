@@ -14,7 +14,8 @@
 
 // Blank screen (blanks in 07h), whole-screen text window, no pauses
 // recorded, the date 1995-03-05 (a Sunday), generator reseeded, no random
-// results queued, cursor shape 0607h, no mouse, no file fault planned.
+// results queued, cursor shape 0607h, no mouse, no file fault or link
+// planned, the lock's wait limit of the programs.
 void TestResetPlatform();
 
 // The pauses asked for since the reset, in milliseconds, in order.
@@ -67,12 +68,18 @@ void TestFailFileOperation(std::size_t n, int error);
 
 // Right before file operation `n` (counted as for TestFailFileOperation),
 // whatever is at `linkPath` is removed and a symbolic link to `target` put
-// there: another user's swap of a file at that moment.
-void TestPlantLinkAtFileOperation(std::size_t n, const std::string& linkPath, const std::string& target);
+// there, or with `hard` a second name of the file `target`: another user's
+// swap of a file at that moment.
+void TestPlantLinkAtFileOperation(std::size_t n, const std::string& linkPath, const std::string& target,
+                                  bool hard = false);
 
 // The file operations done since the reset (the failed one included), in
 // order: their number is the size.
 const std::vector<FileOperation>& TestFileOperations();
+
+// The longest wait for a directory's lock (LockWaitLimitMilliseconds): 10
+// minutes after the reset.
+void TestSetLockWaitLimit(int milliseconds);
 
 // Row (1 to 25) of the screen as 80 characters, and one cell's attribute.
 std::string TestScreenRow(int row);

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos_paths.h"
 #include "platform/file_calls.h"
 #include "platform/runtime_error.h"
+#include "platform/safe_replacement.h"
 #include "platform/unfinished_files.h"
 
 namespace {
@@ -57,57 +57,35 @@ void RemoveStaleFile(const TextWriter& writer) {
   }
 }
 
-// The safe replacement: a staging file beside the file it replaces, with
-// that file's owner, group and mode.
-
-mode_t CurrentUmask() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
-
-// The old file's owner and group where this user may give them, else its
-// group alone where that may be given; otherwise the new file keeps ours.
-void KeepOwnerAndGroup(int descriptor, const struct stat& old) {
-  if (fchown(descriptor, old.st_uid, old.st_gid) == 0) return;
-  [[maybe_unused]] int groupKept = fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
-}
-
-// Opens a new file beside `nativePath` for a safe replacement.
-int CreateStagingFile(TextWriter& writer) {
-  std::string directory = ParentOf(writer.nativePath);
-  std::string base = writer.nativePath.substr(writer.nativePath.rfind('/') + 1);
-  writer.stagingPath = (writer.nativePath.find('/') == std::string::npos ? "" : directory + "/") + "." + base +
-                       ".new-XXXXXX";
-  SignalsHeld held;
-  int descriptor = FaultableMkstemp(writer.stagingPath.data());
-  int error = KeepNoted(descriptor, writer.stagingPath);
-  if (error != 0) {
-    writer.stagingPath.clear();
-    StopOnOpen(error, writer.nativePath, "create", writer.name);
-  }
-  struct stat old;
-  if (stat(writer.nativePath.c_str(), &old) != 0) {
-    fchmod(descriptor, 0666 & ~CurrentUmask());
-    return descriptor;
-  }
-  KeepOwnerAndGroup(descriptor, old);
-  fchmod(descriptor, old.st_mode & 07777);  // after the owner: a change of owner may clear set-id bits
-  return descriptor;
-}
-
-// The file that a safe replacement replaces: the target of a symbolic link
-// (so that the link stays), else the path itself; empty for a link that
-// leads nowhere, which is written through as it stands.
-std::string ReplacedFile(const std::string& nativePath) {
+// Opens the file to be written in place (a device, a file of a direct
+// write), truncated. A FIFO or a socket is refused: nobody may read it
+// while the run waits for ever, holding its lock. It is opened without
+// waiting for a reader, then waits as any file for its writes.
+void OpenDirectly(TextWriter& writer, bool existing) {
+  writer.descriptor =
+      FaultableOpen(FileOperation::create, writer.nativePath.c_str(),
+                    DirectWriteMode(existing) | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (writer.descriptor < 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
   struct stat info;
-  if (lstat(nativePath.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return nativePath;
-  char* target = realpath(nativePath.c_str(), nullptr);
-  if (target == nullptr) return {};
-  std::string path(target);
-  std::free(target);
-  return path;
+  int flags = fcntl(writer.descriptor, F_GETFL);
+  if (fstat(writer.descriptor, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || flags < 0 ||
+      fcntl(writer.descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
+  }
 }
+
+// A second descriptor of a staging file, which holds its lock after the
+// first is closed and until the rename has put the file in place, so that
+// no other run takes the complete file for a dead run's (a file kept open
+// to be read holds it with its own). Should the descriptor not be had, the
+// lock ends with the close: the moment to the rename is short.
+struct LockHolder {
+  int descriptor;
+  explicit LockHolder(int of) : descriptor(of < 0 ? -1 : fcntl(of, F_DUPFD_CLOEXEC, 0)) {}
+  ~LockHolder() {
+    if (descriptor >= 0) close(descriptor);
+  }
+};
 
 }  // namespace
 
@@ -120,21 +98,21 @@ TextWriter::~TextWriter() {
 
 void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeReplace) {
   StartWriter(writer, dosPath);
+  std::string followed;
+  int error = FollowLinks(writer.nativePath, followed);
+  if (error != 0) StopOnOpen(error, writer.nativePath, "create", writer.name);
+  writer.nativePath = followed;
   struct stat info;
-  bool existing = stat(writer.nativePath.c_str(), &info) == 0;
+  bool existing = lstat(writer.nativePath.c_str(), &info) == 0;
   if (existing && S_ISDIR(info.st_mode)) RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
-  std::string replaced = safeReplace ? ReplacedFile(writer.nativePath) : std::string();
-  if (!replaced.empty() && (!existing || S_ISREG(info.st_mode)) && IsDirectory(ParentOf(replaced))) {
-    writer.nativePath = replaced;
+  if (safeReplace && (!existing || S_ISREG(info.st_mode)) && IsDirectory(ParentOf(writer.nativePath))) {
     // The rename would replace a file that we may not write: refused as a direct write would be.
-    if (existing && faccessat(AT_FDCWD, replaced.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (existing && faccessat(AT_FDCWD, writer.nativePath.c_str(), W_OK, AT_EACCESS) != 0) {
       StopOnOpen(errno, writer.nativePath, "create", writer.name);
     }
-    writer.descriptor = CreateStagingFile(writer);
+    CreateStagingFile(writer);
   } else {
-    writer.descriptor =
-        FaultableOpen(FileOperation::create, writer.nativePath.c_str(), DirectWriteMode(existing) | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (writer.descriptor < 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
+    OpenDirectly(writer, existing);
   }
 }
 
@@ -179,15 +157,17 @@ namespace {
 // rename goes ahead of its close then); -1 when it is closed.
 int FinishWriter(TextWriter& writer, bool keepOpen) {
   FlushWriter(writer);
-  if (!writer.stagingPath.empty() && FaultableSync(writer.descriptor) != 0) {
+  bool staged = !writer.stagingPath.empty();
+  if (staged && FaultableSync(writer.descriptor) != 0) {
     RuntimeError(diskWriteError, FileLocation("sync of", writer.name, writer.nativePath));
   }
+  LockHolder lock(staged && !keepOpen ? writer.descriptor : -1);
   int descriptor = writer.descriptor;
   writer.descriptor = -1;
   if (!keepOpen && FaultableClose(descriptor) != 0) {
     RuntimeError(diskWriteError, FileLocation("close of", writer.name, writer.nativePath));
   }
-  if (!writer.stagingPath.empty()) {
+  if (staged) {
     if (FaultableRename(writer.stagingPath.c_str(), writer.nativePath.c_str()) != 0) {
       if (keepOpen) close(descriptor);
       RuntimeError(diskWriteError, FileLocation("rename of", writer.name, writer.nativePath));

@@ -41,7 +41,8 @@ const FaultCase faultCases[] = {
     {FileOperation::close, EIO, 100, 101, {"close of "}},
     {FileOperation::rename, EXDEV, 101, 101, {"rename of "}},
     {FileOperation::remove, EACCES, 5, 5, {"delete of "}},
-    {FileOperation::lock, ENOLCK, 5, 5, {"lock of the directory of "}},
+    {FileOperation::lock, ENOLCK, 5, 5, {"lock of the directory of ", "create of "}},
+    {FileOperation::attributes, EIO, 5, 5, {"create of "}},
 };
 
 // True when the location of a stop names one of the fault's steps.
