@@ -2,12 +2,15 @@
 // in-memory platform.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "analyser/run_state.h"
 #include "analyser/scan.h"
 #include "analyser/start.h"
+#include "platform/directory_lock.h"
 #include "platform/test_platform.h"
 #include "screen/primitives.h"
 #include "screen/windows.h"
@@ -240,6 +243,30 @@ TEST_F(Analyser, TheLineReadLastIsCountedWhateverItHolds) {
     RunOnLog(c.log);
     EXPECT_EQ(counters.newUsers, c.newUsers) << c.log;
   }
+}
+
+// A node that holds the directory for good (or anybody who may read it)
+// stalls the next node only for the lock's wait limit: then it stops at the
+// lock, says why, and has made no work file.
+TEST_F(Analyser, AWaitForTheDirectoryEndsAtItsLimit) {
+  WriteWholeFile("T.CFG", Config("1"));
+  WriteWholeFile("ACT.LOG", "one\r\n");
+  DirectoryLock holder;
+  ASSERT_TRUE(TryLockDirectoryOf(holder, "WORK.DAT"));
+  TestSetLockWaitLimit(200);
+  TestQueueRandom({3, 0, 1});
+  auto begun = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunAnalyserWith("T.CFG"), 5);
+  auto waited = std::chrono::steady_clock::now() - begun;
+  EXPECT_GE(waited, std::chrono::milliseconds(200));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_EQ(LastStopReport(),
+            "Runtime error 5 at lock of the directory of WORK.DAT (" + std::filesystem::canonical(".").string() + ").");
+  const std::string notFreed = "The other node did not free the directory in time.";
+  EXPECT_EQ(TestLinesAfterScreen(), (std::vector<LineAfterScreen>{{ConsoleStream::errors, notFreed}}));
+  EXPECT_NE(TestScreenRow(18).find("Waiting for another node..."), std::string::npos);
+  EXPECT_NE(TestScreenRow(19).find(notFreed), std::string::npos);
+  EXPECT_FALSE(PathExistsForTest("WORK.DAT"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/dos_paths.h"
 #include "platform/file_identity.h"
 #include "platform/runtime_error.h"
+#include "platform/test_platform.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
 #include "platform/unfinished_files.h"
@@ -377,19 +378,19 @@ TEST(SafeReplacement, TheFileWrittenIsReadBackThroughItsOwnDescriptor) {
   }
 }
 
-TEST(SafeReplacement, KeepsTheOwnerAndGroupWhereTheyMayBeGiven) {
-  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+// A link made for a page that is not there yet: the page is made at the
+// link's target, and the link stays.
+TEST(SafeReplacement, ALinkToAFileNotThereYetGetsItAtTheTarget) {
   ScopedWorkDirectory work;
-  WriteWholeFile("TOLVAN1.CFG", "old\r\n");
-  ASSERT_EQ(chown("TOLVAN1.CFG", 1234, 5678), 0);
+  std::filesystem::create_directories("pages");
+  std::filesystem::create_symlink("pages/today.bbs", "TODAY.BBS");
   TextWriter writer;
-  CreateTextWriter(writer, "TOLVAN1.CFG", true);
+  CreateTextWriter(writer, "TODAY.BBS", true);
   WriteTextLine(writer, "new");
   CloseTextWriter(writer);
-  struct stat info;
-  ASSERT_EQ(stat("TOLVAN1.CFG", &info), 0);
-  EXPECT_EQ(info.st_uid, 1234u);
-  EXPECT_EQ(info.st_gid, 5678u);
+  EXPECT_TRUE(std::filesystem::is_symlink("TODAY.BBS"));
+  EXPECT_EQ(ReadWholeFile("pages/today.bbs"), "new\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("pages"), std::filesystem::directory_iterator()), 1);
 }
 
 // In a directory open to everybody the rename could replace a file that
@@ -482,6 +483,25 @@ TEST(NewFiles, AreCreatedExclusivelyAndNeverThroughALink) {
   } catch (const RuntimeStop& stop) {
     EXPECT_EQ(RuntimeErrorReport(stop), "Runtime error 5 at create of NEW.DAT.");
   }
+}
+
+// The check for what has the name already comes before the create: a link
+// made in between must meet the create's own refusal, not overwrite the
+// file it names.
+TEST(NewFiles, ALinkMadeBetweenTheCheckAndTheCreateIsRefused) {
+  ScopedWorkDirectory work;
+  WriteWholeFile("precious", "keep\r\n");
+  TestResetPlatform();
+  WriteNewFile("NEW.DAT");
+  std::vector<FileOperation> done = TestFileOperations();
+  std::size_t create = std::find(done.begin(), done.end(), FileOperation::create) - done.begin() + 1;
+  ASSERT_LE(create, done.size());
+  DeleteFile("NEW.DAT");
+  TestResetPlatform();
+  TestPlantLinkAtFileOperation(create, "NEW.DAT", "precious", /*hard*/ true);
+  EXPECT_EQ(StopNumber([] { WriteNewFile("NEW.DAT"); }), 5);
+  EXPECT_EQ(ReadWholeFile("precious"), "keep\r\n");
+  TestResetPlatform();
 }
 
 // What a signal that ends the program removes: the new file of a safe

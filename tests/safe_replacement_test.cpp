@@ -1,0 +1,366 @@
+// A run in a directory that other local users may write, tried as one of
+// them would: a planted link, a page they made in advance, a pipe for a
+// page; and what a killed run leaves there.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime_error.h"
+#include "platform/test_platform.h"
+#include "platform/text_writer.h"
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr uid_t otherUser = 65534;
+constexpr uid_t directoryOwner = 1234;
+constexpr gid_t directoryGroup = 5678;
+
+// The error number of a stop, or 0 when the operation went through.
+int StopNumber(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const RuntimeStop& stop) {
+    return stop.number;
+  }
+  return 0;
+}
+
+void WritePage(const std::string& path, const std::string& text = "new page") {
+  TextWriter writer;
+  CreateTextWriter(writer, path, /*safeReplace*/ true);
+  WriteTextLine(writer, text);
+  CloseTextWriter(writer);
+}
+
+// Every entry of the directory, sorted, as one text.
+std::string Listing(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  std::string listing;
+  for (const std::string& name : names) listing += name + " ";
+  return listing;
+}
+
+// The operation in a child process that is ended after `seconds`: the
+// number it stopped with, 0, or -1 when it was still waiting.
+int StopNumberWithin(unsigned seconds, const std::function<void()>& operation) {
+  pid_t child = fork();
+  if (child == 0) {
+    alarm(seconds);
+    _exit(StopNumber(operation));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Owner {
+  uid_t user;
+  gid_t group;
+  mode_t mode;
+  bool operator==(const Owner&) const = default;
+};
+
+Owner OwnerOf(const std::string& path) {
+  struct stat info;
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+// In a sticky directory that others may write only a link of this user or
+// of the directory's owner is followed; elsewhere any link is. A link
+// refused stops the create with nothing written, at its target or beside.
+TEST(PlantedLinks, AreFollowedOnlyWhereTheirOwnerMayBeTrusted) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users are made by root";
+  ScopedWorkDirectory work;
+  chmod(".", 0755);
+  struct Case {
+    const char* what;
+    mode_t directoryMode;
+    uid_t owner;      // the shared directory's
+    uid_t linkOwner;
+    const char* link;    // in the shared directory
+    const char* target;  // of the link
+    const char* written;  // the path given to the writer
+    const char* page;     // where the page is written when the link is followed
+    int number;
+  } cases[] = {
+      {"another user's link, sticky directory open to all", 01777, 0, otherUser, "TODAY.BBS", "../real/SECRET",
+       "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"another user's link to no file yet", 01777, 0, otherUser, "TODAY.BBS", "../real/PLANTED",
+       "SHARED\\TODAY.BBS", "real/PLANTED", 5},
+      {"another user's link on the way", 01777, 0, otherUser, "PAGES", "../real", "SHARED\\PAGES\\SECRET",
+       "real/SECRET", 5},
+      {"another user's link, sticky directory open to its group", 01770, 0, otherUser, "TODAY.BBS",
+       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"the directory owner's link", 01777, directoryOwner, directoryOwner, "TODAY.BBS", "../real/SECRET",
+       "SHARED\\TODAY.BBS", "real/SECRET", 0},
+      {"the directory owner's link to no file yet", 01777, directoryOwner, directoryOwner, "TODAY.BBS",
+       "../real/NEW.BBS", "SHARED\\TODAY.BBS", "real/NEW.BBS", 0},
+      {"this user's link in another's directory", 01777, otherUser, 0, "TODAY.BBS", "../real/SECRET",
+       "SHARED\\TODAY.BBS", "real/SECRET", 0},
+      {"another user's link, sticky directory only its owner writes", 01755, 0, otherUser, "TODAY.BBS",
+       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 0},
+      {"another user's link, directory not sticky", 0777, 0, otherUser, "TODAY.BBS", "../real/SECRET",
+       "SHARED\\TODAY.BBS", "real/SECRET", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("shared");
+    std::filesystem::remove_all("real");
+    std::filesystem::create_directories("real");
+    WriteWholeFile("real/SECRET", "secret\r\n");
+    std::filesystem::create_directories("shared");
+    std::string link = std::string("shared/") + c.link;
+    std::filesystem::create_symlink(c.target, link);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(chown("shared", c.owner, c.owner), 0);
+    ASSERT_EQ(chmod("shared", c.directoryMode), 0);
+    std::string before = Listing("real");
+
+    EXPECT_EQ(StopNumber([&c] { WritePage(c.written); }), c.number);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Listing("shared"), std::string(c.link) + " ");
+    if (c.number == 0) {
+      EXPECT_EQ(ReadWholeFile(c.page), "new page\r\n");
+    } else {
+      EXPECT_EQ(ReadWholeFile("real/SECRET"), "secret\r\n");
+      EXPECT_EQ(Listing("real"), before);
+    }
+  }
+}
+
+// The analyser's pages go through the same rule, and the stop names the page.
+TEST(PlantedLinks, StopTheAnalyserAtTheCreateOfThePage) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users are made by root";
+  ScopedWorkDirectory work;
+  std::filesystem::create_directories("shared");
+  chmod("shared", 01777);
+  WriteWholeFile("SECRET", "secret\r\n");
+  std::filesystem::create_symlink("../SECRET", "shared/TODAY.RIP");
+  ASSERT_EQ(lchown("shared/TODAY.RIP", otherUser, otherUser), 0);
+  WriteWholeFile("T.CFG", "ACT.LOG\r\nTODAY.BBS\r\nSHARED\\TODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n");
+  WriteWholeFile("ACT.LOG", "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n");
+  TestResetPlatform();
+  TestQueueRandom({0, 0, 1});
+  EXPECT_EQ(RunAnalyserWith("T.CFG"), 5);
+  EXPECT_EQ(LastStopReport(), "Runtime error 5 at create of SHARED\\TODAY.RIP (shared/TODAY.RIP).");
+  EXPECT_EQ(ReadWholeFile("SECRET"), "secret\r\n");
+  EXPECT_EQ(Listing("shared"), "TODAY.RIP ");
+}
+
+// The old page's owner and group are kept only where that hands the page
+// to nobody who could not have it already; a set-id bit goes with what is
+// not kept, and one kept stays (the owner is given before the mode).
+TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
+  if (geteuid() != 0) GTEST_SKIP() << "pages of other users are made by root";
+  ScopedWorkDirectory work;
+  chmod(".", 0755);
+  struct Case {
+    const char* what;
+    uid_t directoryUser;
+    gid_t directoryGroupId;
+    Owner old;
+    Owner expected;
+  } cases[] = {
+      {"another user's page in ours", 0, 0, {otherUser, otherUser, 0644}, {0, 0, 0644}},
+      {"another user's set-id page in ours", 0, 0, {otherUser, otherUser, 06755}, {0, 0, 0755}},
+      {"the directory owner's page", directoryOwner, directoryGroup, {directoryOwner, directoryGroup, 0640},
+       {directoryOwner, directoryGroup, 0640}},
+      {"the directory owner's set-id page", directoryOwner, directoryGroup, {directoryOwner, directoryGroup, 06755},
+       {directoryOwner, directoryGroup, 06755}},
+      {"another user's page of the directory's group", directoryOwner, directoryGroup,
+       {otherUser, directoryGroup, 02664}, {0, directoryGroup, 02664}},
+      {"our page of a group neither ours nor the directory's", 0, 0, {0, directoryGroup, 0664}, {0, 0, 0664}},
+      {"another user's page of our group", directoryOwner, directoryGroup, {otherUser, 0, 04644}, {0, 0, 0644}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("bbs");
+    std::filesystem::create_directories("bbs");
+    ASSERT_EQ(chown("bbs", c.directoryUser, c.directoryGroupId), 0);
+    WriteWholeFile("bbs/TODAY.RIP", "old\r\n");
+    ASSERT_EQ(chown("bbs/TODAY.RIP", c.old.user, c.old.group), 0);
+    ASSERT_EQ(chmod("bbs/TODAY.RIP", c.old.mode), 0);
+    WritePage("BBS\\TODAY.RIP");
+    EXPECT_EQ(ReadWholeFile("bbs/TODAY.RIP"), "new page\r\n");
+    Owner now = OwnerOf("bbs/TODAY.RIP");
+    EXPECT_EQ(now, c.expected) << now.user << ":" << now.group << " " << std::oct << now.mode;
+  }
+}
+
+// A user who may not give a file away replaces the directory owner's page
+// with one of their own, as before; that is no failure.
+TEST(ReplacedOwners, AUserWhoMayNotGiveThePageAwayKeepsIt) {
+  ScopedWorkDirectory work;
+  chmod(".", 0777);
+  WriteWholeFile("TODAY.BBS", "old\r\n");
+  chmod("TODAY.BBS", 0666);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(".", directoryOwner, directoryOwner), 0);
+    ASSERT_EQ(chown("TODAY.BBS", directoryOwner, directoryOwner), 0);
+  }
+  EXPECT_EQ(StopNumberUnprivileged([] { WritePage("TODAY.BBS"); }), 0);
+  EXPECT_EQ(ReadWholeFile("TODAY.BBS"), "new page\r\n");
+  EXPECT_EQ(OwnerOf("TODAY.BBS").mode, 0666u);
+  EXPECT_EQ(Listing("."), "TODAY.BBS ");
+}
+
+// A failed fchown or fchmod stops the create: the page would not be what
+// the old one was, so that the BBS, as another user, might not read it.
+TEST(ReplacedOwners, AFailedChownOrChmodStopsAndLeavesTheOldPage) {
+  if (geteuid() != 0) GTEST_SKIP() << "the owner is given away by root";
+  ScopedWorkDirectory work;
+  ASSERT_EQ(chown(".", directoryOwner, directoryGroup), 0);
+  struct Case {
+    const char* what;
+    bool oldPage;
+    std::size_t attributesCall;  // which fchown or fchmod fails, from 1
+    int number;
+  } cases[] = {
+      {"the owner given", true, 1, 5},
+      {"the mode kept", true, 2, 5},
+      {"the mode of a new page", false, 1, 5},
+      {"nothing failed", true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("TODAY.BBS");
+    if (c.oldPage) {
+      WriteWholeFile("TODAY.BBS", "old\r\n");
+      ASSERT_EQ(chown("TODAY.BBS", directoryOwner, directoryGroup), 0);
+    }
+    TestResetPlatform();
+    WritePage("TODAY.BBS");
+    std::vector<FileOperation> done = TestFileOperations();
+    std::filesystem::remove("TODAY.BBS");
+    if (c.oldPage) {
+      WriteWholeFile("TODAY.BBS", "old\r\n");
+      ASSERT_EQ(chown("TODAY.BBS", directoryOwner, directoryGroup), 0);
+    }
+    TestResetPlatform();
+    std::size_t seen = 0;
+    for (std::size_t n = 1; n <= done.size() && c.attributesCall > 0; ++n) {
+      if (done[n - 1] == FileOperation::attributes && ++seen == c.attributesCall) TestFailFileOperation(n, EIO);
+    }
+    ASSERT_GE(seen, c.attributesCall);
+    EXPECT_EQ(StopNumber([] { WritePage("TODAY.BBS"); }), c.number);
+    if (c.number != 0) {
+      EXPECT_EQ(Listing("."), c.oldPage ? "TODAY.BBS " : "");
+      EXPECT_EQ(c.oldPage ? ReadWholeFile("TODAY.BBS") : "old\r\n", "old\r\n");
+    }
+  }
+  TestResetPlatform();
+}
+
+// What the next write of a page removes beside it: the staging files of
+// that page whose lock can be taken, left by a run that died; never a live
+// run's, which holds its lock, nor anything of another name or kind.
+TEST(StagingFiles, ADeadRunsAreRemovedAndALiveRunsKept) {
+  ScopedWorkDirectory work;
+  WriteWholeFile("PAGE.BBS", "old\r\n");
+  WriteWholeFile("precious", "keep\r\n");
+  WriteWholeFile(".PAGE.BBS.new-dead01", "half a page\r\n");
+  WriteWholeFile(".PAGE.BBS.new-live01", "half a page\r\n");
+  WriteWholeFile(".OTHER.BBS.new-dead02", "another page's\r\n");
+  WriteWholeFile(".PAGE.BBS.new-seven77", "not one of ours\r\n");
+  std::filesystem::create_directory(".PAGE.BBS.new-dir001");
+  std::filesystem::create_hard_link("precious", ".PAGE.BBS.new-hard01");
+  std::filesystem::create_symlink("precious", ".PAGE.BBS.new-link01");
+  int live = open(".PAGE.BBS.new-live01", O_RDONLY);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  WritePage("PAGE.BBS");
+  close(live);
+  EXPECT_EQ(Listing("."),
+            ".OTHER.BBS.new-dead02 .PAGE.BBS.new-dir001 .PAGE.BBS.new-hard01 .PAGE.BBS.new-link01 "
+            ".PAGE.BBS.new-live01 .PAGE.BBS.new-seven77 PAGE.BBS precious ");
+  EXPECT_EQ(ReadWholeFile("precious"), "keep\r\n");
+  EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "new page\r\n");
+}
+
+// The same with real writers: one killed outright in the middle of its
+// page, one still writing in another process while the page is written.
+TEST(StagingFiles, AKilledRunsAreRemovedAndOneStillWritingFinishes) {
+  ScopedWorkDirectory work;
+  WriteWholeFile("PAGE.BBS", "old\r\n");
+  // A writer that has begun the page, says so, and then waits for a word
+  // to finish it.
+  auto startWriter = [](int (&told)[2], int (&go)[2]) {
+    EXPECT_EQ(pipe(told), 0);
+    EXPECT_EQ(pipe(go), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      TextWriter writer;
+      CreateTextWriter(writer, "PAGE.BBS", true);
+      WriteTextLine(writer, "the other run's page");
+      char word = 'w';
+      if (write(told[1], &word, 1) != 1 || read(go[0], &word, 1) != 1) _exit(2);
+      CloseTextWriter(writer);
+      _exit(0);
+    }
+    char word = 0;
+    EXPECT_EQ(read(told[0], &word, 1), 1);
+    return child;
+  };
+  int told[2], go[2];
+  pid_t killed = startWriter(told, go);
+  kill(killed, SIGKILL);
+  waitpid(killed, nullptr, 0);
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 2)
+      << "the killed run left no staging file: " << Listing(".");
+  WritePage("PAGE.BBS");
+  EXPECT_EQ(Listing("."), "PAGE.BBS ");
+
+  pid_t writing = startWriter(told, go);
+  WritePage("PAGE.BBS");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 2)
+      << "the live run's staging file was taken: " << Listing(".");
+  char word = 'g';
+  ASSERT_EQ(write(go[1], &word, 1), 1);
+  int status = 0;
+  waitpid(writing, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "the other run's page\r\n");
+  EXPECT_EQ(Listing("."), "PAGE.BBS ");
+}
+
+// A page that nobody may read while the run waits for ever, holding the
+// nodes' lock, is refused at once; a device is still written.
+TEST(PagePaths, AFifoOrASocketIsRefusedAndADeviceWritten) {
+  ScopedWorkDirectory work;
+  ASSERT_EQ(mkfifo("FIFO.BBS", 0666), 0);
+  ASSERT_EQ(mkfifo("READ.BBS", 0666), 0);
+  int socketDescriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socketPath = "SOCKET.BBS";
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(socketDescriptor, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  int reader = open("READ.BBS", O_RDONLY | O_NONBLOCK);  // a FIFO that somebody reads
+  struct Case {
+    const char* path;
+    int number;
+  } cases[] = {{"FIFO.BBS", 5}, {"READ.BBS", 5}, {"SOCKET.BBS", 5}, {"/dev/null", 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(StopNumberWithin(5, [&c] { WritePage(c.path); }), c.number) << c.path;
+  }
+  close(reader);
+  close(socketDescriptor);
+  EXPECT_EQ(Listing("."), "FIFO.BBS READ.BBS SOCKET.BBS ");
+}
+
+}  // namespace
