@@ -75,6 +75,10 @@ struct Owner {
   bool operator==(const Owner&) const = default;
 };
 
+void PrintTo(const Owner& owner, std::ostream* out) {
+  *out << owner.user << ":" << owner.group << " mode " << std::oct << owner.mode << std::dec;
+}
+
 Owner OwnerOf(const std::string& path) {
   struct stat info;
   EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
@@ -198,8 +202,7 @@ TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
     ASSERT_EQ(chmod("bbs/TODAY.RIP", c.old.mode), 0);
     WritePage("BBS\\TODAY.RIP");
     EXPECT_EQ(ReadWholeFile("bbs/TODAY.RIP"), "new page\r\n");
-    Owner now = OwnerOf("bbs/TODAY.RIP");
-    EXPECT_EQ(now, c.expected) << now.user << ":" << now.group << " " << std::oct << now.mode;
+    EXPECT_EQ(OwnerOf("bbs/TODAY.RIP"), c.expected);
   }
 }
 
@@ -304,13 +307,14 @@ TEST(StagingFiles, AKilledRunsAreRemovedAndOneStillWritingFinishes) {
     EXPECT_EQ(pipe(go), 0);
     pid_t child = fork();
     if (child == 0) {
-      TextWriter writer;
-      CreateTextWriter(writer, "PAGE.BBS", true);
-      WriteTextLine(writer, "the other run's page");
-      char word = 'w';
-      if (write(told[1], &word, 1) != 1 || read(go[0], &word, 1) != 1) _exit(2);
-      CloseTextWriter(writer);
-      _exit(0);
+      _exit(StopNumber([&told, &go] {
+        TextWriter writer;
+        CreateTextWriter(writer, "PAGE.BBS", true);
+        WriteTextLine(writer, "the other run's page");
+        char word = 'w';
+        if (write(told[1], &word, 1) != 1 || read(go[0], &word, 1) != 1) _exit(2);
+        CloseTextWriter(writer);
+      }));
     }
     char word = 0;
     EXPECT_EQ(read(told[0], &word, 1), 1);
@@ -361,6 +365,24 @@ TEST(PagePaths, AFifoOrASocketIsRefusedAndADeviceWritten) {
   close(reader);
   close(socketDescriptor);
   EXPECT_EQ(Listing("."), "FIFO.BBS READ.BBS SOCKET.BBS ");
+}
+
+// Only a page is refused as a FIFO: the activity log may come from a pipe.
+TEST(PagePaths, ALogThatIsAPipeIsStillRead) {
+  ScopedWorkDirectory work;
+  WriteWholeFile("T.CFG", "ACT.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n");
+  ASSERT_EQ(mkfifo("ACT.LOG", 0666), 0);
+  pid_t feeder = fork();
+  if (feeder == 0) {
+    int log = open("ACT.LOG", O_WRONLY);
+    const std::string lines = "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n14:31 JOHN DOE Time Logged: 26\r\n";
+    _exit(write(log, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size()) ? 0 : 1);
+  }
+  TestResetPlatform();
+  TestQueueRandom({0, 0, 1});
+  EXPECT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+  waitpid(feeder, nullptr, 0);
+  EXPECT_NE(ReadWholeFile("TODAY.BBS").find("JOHN DOE"), std::string::npos);
 }
 
 }  // namespace
