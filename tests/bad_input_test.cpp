@@ -123,16 +123,6 @@ TEST_F(BadInput, FileFaultsStopWithTheirNumbers) {
   }
 }
 
-// Every entry of the current directory, sorted, as one text.
-std::string Listing() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  std::string listing;
-  for (const std::string& name : names) listing += name + " ";
-  return listing;
-}
-
 // A run that fails while a display file is written leaves that file as it
 // was before the run, and no new file beside it. Each run is a child
 // process of its own, unprivileged, so that permissions and a file size
@@ -176,7 +166,7 @@ TEST_F(BadInput, AFailedRunKeepsTheOldDisplayFiles) {
     EXPECT_EQ(number, c.number) << c.what;
     EXPECT_EQ(ReadWholeFile("OUT.RIP"), "yesterday's RIP page\r\n") << c.what;
     EXPECT_EQ(ReadWholeFile("OUT.BBS") == "yesterday's page\r\n", !c.newColour) << c.what;
-    EXPECT_EQ(Listing(), c.listing) << c.what;
+    EXPECT_EQ(DirectoryListing("."), c.listing) << c.what;
   }
 }
 

@@ -27,17 +27,6 @@ std::vector<std::string> ReadAllLines(const std::string& bytes, std::size_t capa
   return ReadTextLines("input.txt", capacity);
 }
 
-// The error number of a stop, or 0 when the operation went through.
-template <typename Operation>
-int StopNumber(Operation operation) {
-  try {
-    operation();
-  } catch (const RuntimeStop& stop) {
-    return stop.number;
-  }
-  return 0;
-}
-
 TEST(DosPaths, ComponentsMatchWithoutRegardToCase) {
   ScopedWorkDirectory work;
   std::filesystem::create_directories("bbs/logs");
@@ -427,16 +416,6 @@ TEST(SafeReplacement, AnAbandonedWriteLeavesTheOldFile) {
 
 namespace {
 
-// Every entry of the directory, sorted, as one text.
-std::string Listing(const char* directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  std::string listing;
-  for (const std::string& name : names) listing += name + " ";
-  return listing;
-}
-
 void WriteNewFile(const char* path) {
   TextWriter writer;
   CreateNewTextWriter(writer, path);
@@ -471,7 +450,7 @@ TEST(NewFiles, AreCreatedExclusivelyAndNeverThroughALink) {
     c.plant();
     EXPECT_EQ(StopNumber([] { WriteNewFile("NEW.DAT"); }), c.number) << c.what;
     EXPECT_EQ(ReadWholeFile("precious"), "keep\r\n") << c.what;
-    EXPECT_EQ(Listing("."), c.listing) << c.what;
+    EXPECT_EQ(DirectoryListing("."), c.listing) << c.what;
     if (c.number == 0) {
       EXPECT_EQ(ReadWholeFile("NEW.DAT"), "new\r\n") << c.what;
     }
@@ -517,7 +496,7 @@ TEST(UnfinishedFiles, AreRemovedAndFinishedOnesKept) {
     CreateTextWriter(page, "PAGE.BBS", true);
     WriteTextLine(page, "half a page");
     RemoveUnfinishedFiles();
-    EXPECT_EQ(Listing("."), "PAGE.BBS ");
+    EXPECT_EQ(DirectoryListing("."), "PAGE.BBS ");
   }
   EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "old page\r\n");
 
@@ -529,13 +508,13 @@ TEST(UnfinishedFiles, AreRemovedAndFinishedOnesKept) {
   WriteTextLine(page, "new page");
   CloseTextWriter(page);
   RemoveUnfinishedFiles();
-  EXPECT_EQ(Listing("."), "PAGE.BBS ");  // closed, the work file is unfinished until it is deleted
+  EXPECT_EQ(DirectoryListing("."), "PAGE.BBS ");  // closed, the work file is unfinished until it is deleted
   EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "new page\r\n");
   WriteNewFile("WORK.DAT");
   DeleteFile("WORK.DAT");
   WriteWholeFile("WORK.DAT", "another program's\r\n");  // the name taken again after the delete
   RemoveUnfinishedFiles();
-  EXPECT_EQ(Listing("."), "PAGE.BBS WORK.DAT ");
+  EXPECT_EQ(DirectoryListing("."), "PAGE.BBS WORK.DAT ");
 }
 
 // Two names of one file, whether it is there yet or not; a device written

@@ -28,31 +28,11 @@ constexpr uid_t otherUser = 65534;
 constexpr uid_t directoryOwner = 1234;
 constexpr gid_t directoryGroup = 5678;
 
-// The error number of a stop, or 0 when the operation went through.
-int StopNumber(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RuntimeStop& stop) {
-    return stop.number;
-  }
-  return 0;
-}
-
 void WritePage(const std::string& path, const std::string& text = "new page") {
   TextWriter writer;
   CreateTextWriter(writer, path, /*safeReplace*/ true);
   WriteTextLine(writer, text);
   CloseTextWriter(writer);
-}
-
-// Every entry of the directory, sorted, as one text.
-std::string Listing(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  std::string listing;
-  for (const std::string& name : names) listing += name + " ";
-  return listing;
 }
 
 // The operation in a child process that is ended after `seconds`: the
@@ -134,16 +114,16 @@ TEST(PlantedLinks, AreFollowedOnlyWhereTheirOwnerMayBeTrusted) {
     ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
     ASSERT_EQ(chown("shared", c.owner, c.owner), 0);
     ASSERT_EQ(chmod("shared", c.directoryMode), 0);
-    std::string before = Listing("real");
+    std::string before = DirectoryListing("real");
 
     EXPECT_EQ(StopNumber([&c] { WritePage(c.written); }), c.number);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(Listing("shared"), std::string(c.link) + " ");
+    EXPECT_EQ(DirectoryListing("shared"), std::string(c.link) + " ");
     if (c.number == 0) {
       EXPECT_EQ(ReadWholeFile(c.page), "new page\r\n");
     } else {
       EXPECT_EQ(ReadWholeFile("real/SECRET"), "secret\r\n");
-      EXPECT_EQ(Listing("real"), before);
+      EXPECT_EQ(DirectoryListing("real"), before);
     }
   }
 }
@@ -164,7 +144,7 @@ TEST(PlantedLinks, StopTheAnalyserAtTheCreateOfThePage) {
   EXPECT_EQ(RunAnalyserWith("T.CFG"), 5);
   EXPECT_EQ(LastStopReport(), "Runtime error 5 at create of SHARED\\TODAY.RIP (shared/TODAY.RIP).");
   EXPECT_EQ(ReadWholeFile("SECRET"), "secret\r\n");
-  EXPECT_EQ(Listing("shared"), "TODAY.RIP ");
+  EXPECT_EQ(DirectoryListing("shared"), "TODAY.RIP ");
 }
 
 // The old page's owner and group are kept only where that hands the page
@@ -220,7 +200,7 @@ TEST(ReplacedOwners, AUserWhoMayNotGiveThePageAwayKeepsIt) {
   EXPECT_EQ(StopNumberUnprivileged([] { WritePage("TODAY.BBS"); }), 0);
   EXPECT_EQ(ReadWholeFile("TODAY.BBS"), "new page\r\n");
   EXPECT_EQ(OwnerOf("TODAY.BBS").mode, 0666u);
-  EXPECT_EQ(Listing("."), "TODAY.BBS ");
+  EXPECT_EQ(DirectoryListing("."), "TODAY.BBS ");
 }
 
 // A failed fchown or fchmod stops the create: the page would not be what
@@ -263,7 +243,7 @@ TEST(ReplacedOwners, AFailedChownOrChmodStopsAndLeavesTheOldPage) {
     ASSERT_GE(seen, c.attributesCall);
     EXPECT_EQ(StopNumber([] { WritePage("TODAY.BBS"); }), c.number);
     if (c.number != 0) {
-      EXPECT_EQ(Listing("."), c.oldPage ? "TODAY.BBS " : "");
+      EXPECT_EQ(DirectoryListing("."), c.oldPage ? "TODAY.BBS " : "");
       EXPECT_EQ(c.oldPage ? ReadWholeFile("TODAY.BBS") : "old\r\n", "old\r\n");
     }
   }
@@ -288,7 +268,7 @@ TEST(StagingFiles, ADeadRunsAreRemovedAndALiveRunsKept) {
   ASSERT_EQ(flock(live, LOCK_EX), 0);
   WritePage("PAGE.BBS");
   close(live);
-  EXPECT_EQ(Listing("."),
+  EXPECT_EQ(DirectoryListing("."),
             ".OTHER.BBS.new-dead02 .PAGE.BBS.new-dir001 .PAGE.BBS.new-hard01 .PAGE.BBS.new-link01 "
             ".PAGE.BBS.new-live01 .PAGE.BBS.new-seven77 PAGE.BBS precious ");
   EXPECT_EQ(ReadWholeFile("precious"), "keep\r\n");
@@ -325,21 +305,21 @@ TEST(StagingFiles, AKilledRunsAreRemovedAndOneStillWritingFinishes) {
   kill(killed, SIGKILL);
   waitpid(killed, nullptr, 0);
   ASSERT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 2)
-      << "the killed run left no staging file: " << Listing(".");
+      << "the killed run left no staging file: " << DirectoryListing(".");
   WritePage("PAGE.BBS");
-  EXPECT_EQ(Listing("."), "PAGE.BBS ");
+  EXPECT_EQ(DirectoryListing("."), "PAGE.BBS ");
 
   pid_t writing = startWriter(told, go);
   WritePage("PAGE.BBS");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 2)
-      << "the live run's staging file was taken: " << Listing(".");
+      << "the live run's staging file was taken: " << DirectoryListing(".");
   char word = 'g';
   ASSERT_EQ(write(go[1], &word, 1), 1);
   int status = 0;
   waitpid(writing, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "the other run's page\r\n");
-  EXPECT_EQ(Listing("."), "PAGE.BBS ");
+  EXPECT_EQ(DirectoryListing("."), "PAGE.BBS ");
 }
 
 // A page that nobody may read while the run waits for ever, holding the
@@ -364,7 +344,7 @@ TEST(PagePaths, AFifoOrASocketIsRefusedAndADeviceWritten) {
   }
   close(reader);
   close(socketDescriptor);
-  EXPECT_EQ(Listing("."), "FIFO.BBS READ.BBS SOCKET.BBS ");
+  EXPECT_EQ(DirectoryListing("."), "FIFO.BBS READ.BBS SOCKET.BBS ");
 }
 
 // Only a page is refused as a FIFO: the activity log may come from a pipe.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,24 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 }
 
 bool PathExistsForTest(const std::string& path) { return std::filesystem::exists(path); }
+
+std::string DirectoryListing(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  std::string listing;
+  for (const std::string& name : names) listing += name + " ";
+  return listing;
+}
+
+int StopNumber(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const RuntimeStop& stop) {
+    return stop.number;
+  }
+  return 0;
+}
 
 namespace {
 

@@ -18,6 +18,12 @@ std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool PathExistsForTest(const std::string& path);
 
+// Every entry of the directory, sorted, each followed by a blank, as one text.
+std::string DirectoryListing(const std::string& directory);
+
+// The run-time error number that the operation stopped with, or 0.
+int StopNumber(const std::function<void()>& operation);
+
 // Every line of the text file, read with ReadTextLine at `capacity`.
 std::vector<std::string> ReadTextLines(const std::string& path, std::size_t capacity);
 
