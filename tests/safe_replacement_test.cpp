@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/config_editor.h"
 #include "platform/runtime_error.h"
 #include "platform/test_platform.h"
 #include "platform/text_writer.h"
@@ -128,8 +129,9 @@ TEST(PlantedLinks, AreFollowedOnlyWhereTheirOwnerMayBeTrusted) {
   }
 }
 
-// The analyser's pages go through the same rule, and the stop names the page.
-TEST(PlantedLinks, StopTheAnalyserAtTheCreateOfThePage) {
+// The analyser's pages and the editor's save go through the same rule, and
+// the stop names the file.
+TEST(PlantedLinks, StopBothProgramsAtTheCreate) {
   if (geteuid() != 0) GTEST_SKIP() << "links of other users are made by root";
   ScopedWorkDirectory work;
   std::filesystem::create_directories("shared");
@@ -145,6 +147,16 @@ TEST(PlantedLinks, StopTheAnalyserAtTheCreateOfThePage) {
   EXPECT_EQ(LastStopReport(), "Runtime error 5 at create of SHARED\\TODAY.RIP (shared/TODAY.RIP).");
   EXPECT_EQ(ReadWholeFile("SECRET"), "secret\r\n");
   EXPECT_EQ(DirectoryListing("shared"), "TODAY.RIP ");
+
+  std::filesystem::create_symlink("../T.CFG", "shared/T.CFG");
+  ASSERT_EQ(lchown("shared/T.CFG", otherUser, otherUser), 0);
+  TestResetPlatform();
+  TestQueueKeys("NEW.LOG\r");
+  TestQueueExtendedKey(59);  // F1
+  const char* argv[] = {"TVNCONFG", "SHARED/T.CFG", nullptr};
+  EXPECT_EQ(StopNumber([&argv] { RunEditor(2, argv); }), 5);
+  EXPECT_TRUE(ReadWholeFile("T.CFG").starts_with("ACT.LOG\r\n"));
+  EXPECT_EQ(DirectoryListing("shared"), "T.CFG TODAY.RIP ");
 }
 
 // The old page's owner and group are kept only where that hands the page
