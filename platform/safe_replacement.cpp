@@ -49,8 +49,16 @@ std::string CurrentDirectory() {
   return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string();
 }
 
-[[noreturn]] void StopAtCreate(const TextWriter& writer) {
-  RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
+// The staging file being made: the writer's fields, by reference.
+struct Staging {
+  const std::string& nativePath;
+  const std::string& name;
+  std::string& path;
+  int& descriptor;
+};
+
+[[noreturn]] void StopAtCreate(const Staging& staging) {
+  RuntimeError(accessDenied, FileLocation("create of", staging.name, staging.nativePath));
 }
 
 // A staging file is one of these names beside its file: ".NAME.new-" and
@@ -75,32 +83,31 @@ void RemoveDeadStagingFiles(const std::string& directory, const std::string& bes
   }
 }
 
-// Makes a new staging file from the writer's pattern and opens it in the
-// writer, noted as unfinished.
-void MakeStagingFile(TextWriter& writer) {
+// Makes a new staging file from its pattern and opens it, noted as
+// unfinished.
+void MakeStagingFile(Staging& staging) {
   SignalsHeld held;
-  int descriptor = FaultableMkstemp(writer.stagingPath.data());
-  int error = KeepNoted(descriptor, writer.stagingPath);
+  int descriptor = FaultableMkstemp(staging.path.data());
+  int error = KeepNoted(descriptor, staging.path);
   if (error != 0) {
-    writer.stagingPath.clear();
-    StopOnOpen(error, writer.nativePath, "create", writer.name);
+    staging.path.clear();
+    StopOnOpen(error, staging.nativePath, "create", staging.name);
   }
-  writer.descriptor = descriptor;
+  staging.descriptor = descriptor;
 }
 
-// Locks the writer's new staging file; false, with the writer's file given
-// up, when another run's clean-up took it for a dead run's and removed it in
+// Locks the new staging file; false, with it given up, when another run's clean-up took it for a dead run's and removed it in
 // the moment between its making and the lock.
-bool LockStagingFile(TextWriter& writer) {
-  while (FaultableFlock(writer.descriptor, LOCK_EX) != 0) {
-    if (errno != EINTR) StopAtCreate(writer);
+bool LockStagingFile(Staging& staging) {
+  while (FaultableFlock(staging.descriptor, LOCK_EX) != 0) {
+    if (errno != EINTR) StopAtCreate(staging);
   }
   struct stat info;
-  if (fstat(writer.descriptor, &info) != 0) StopAtCreate(writer);
+  if (fstat(staging.descriptor, &info) != 0) StopAtCreate(staging);
   if (info.st_nlink > 0) return true;
-  close(writer.descriptor);
-  writer.descriptor = -1;
-  ForgetUnfinished(writer.stagingPath);
+  close(staging.descriptor);
+  staging.descriptor = -1;
+  ForgetUnfinished(staging.path);
   return false;
 }
 
@@ -119,37 +126,37 @@ mode_t CurrentUmask() {
 }
 
 // The owner, group and mode of the staging file, as CreateStagingFile says.
-void GiveOwnerAndMode(TextWriter& writer) {
+void GiveOwnerAndMode(Staging& staging) {
   struct stat old;
-  if (lstat(writer.nativePath.c_str(), &old) != 0) {
-    if (FaultableChmod(writer.descriptor, 0666 & ~CurrentUmask()) != 0) StopAtCreate(writer);
+  if (lstat(staging.nativePath.c_str(), &old) != 0) {
+    if (FaultableChmod(staging.descriptor, 0666 & ~CurrentUmask()) != 0) StopAtCreate(staging);
     return;
   }
   struct stat directory;
   struct stat own;
-  if (stat(ParentOf(writer.nativePath).c_str(), &directory) != 0 || fstat(writer.descriptor, &own) != 0) {
-    StopAtCreate(writer);
+  if (stat(ParentOf(staging.nativePath).c_str(), &directory) != 0 || fstat(staging.descriptor, &own) != 0) {
+    StopAtCreate(staging);
   }
   bool ownerKept = old.st_uid == own.st_uid || old.st_uid == directory.st_uid;
   bool groupKept = old.st_gid == own.st_gid || MemberOfGroup(old.st_gid) || old.st_gid == directory.st_gid;
   uid_t owner = ownerKept && old.st_uid != own.st_uid ? old.st_uid : static_cast<uid_t>(-1);
   gid_t group = groupKept && old.st_gid != own.st_gid ? old.st_gid : static_cast<gid_t>(-1);
   if ((owner != static_cast<uid_t>(-1) || group != static_cast<gid_t>(-1)) &&
-      FaultableChown(writer.descriptor, owner, group) != 0) {
-    if (errno != EPERM) StopAtCreate(writer);
+      FaultableChown(staging.descriptor, owner, group) != 0) {
+    if (errno != EPERM) StopAtCreate(staging);
     // This user may not give the file away: it stays ours, with the old
     // group where we belong to it.
     ownerKept = old.st_uid == own.st_uid;
     groupKept = old.st_gid == own.st_gid || MemberOfGroup(old.st_gid);
     if (groupKept && group != static_cast<gid_t>(-1) &&
-        FaultableChown(writer.descriptor, static_cast<uid_t>(-1), group) != 0) {
-      StopAtCreate(writer);
+        FaultableChown(staging.descriptor, static_cast<uid_t>(-1), group) != 0) {
+      StopAtCreate(staging);
     }
   }
   mode_t mode = old.st_mode & 07777;
   if (!ownerKept) mode &= ~static_cast<mode_t>(S_ISUID);
   if (!groupKept) mode &= ~static_cast<mode_t>(S_ISGID);
-  if (FaultableChmod(writer.descriptor, mode) != 0) StopAtCreate(writer);
+  if (FaultableChmod(staging.descriptor, mode) != 0) StopAtCreate(staging);
 }
 
 }  // namespace
@@ -194,14 +201,16 @@ int FollowLinks(const std::string& nativePath, std::string& followed) {
   return 0;
 }
 
-void CreateStagingFile(TextWriter& writer) {
-  std::string directory = ParentOf(writer.nativePath);
-  std::string beside = writer.nativePath.find('/') == std::string::npos ? "" : directory + "/";
-  std::string stem = "." + writer.nativePath.substr(writer.nativePath.rfind('/') + 1) + ".new-";
+void CreateStagingFile(const std::string& nativePath, const std::string& name, std::string& stagingPath,
+                       int& descriptor) {
+  Staging staging{nativePath, name, stagingPath, descriptor};
+  std::string directory = ParentOf(staging.nativePath);
+  std::string beside = staging.nativePath.find('/') == std::string::npos ? "" : directory + "/";
+  std::string stem = "." + staging.nativePath.substr(staging.nativePath.rfind('/') + 1) + ".new-";
   RemoveDeadStagingFiles(directory, beside, stem);
   do {
-    writer.stagingPath = beside + stem + "XXXXXX";
-    MakeStagingFile(writer);
-  } while (!LockStagingFile(writer));
-  GiveOwnerAndMode(writer);
+    staging.path = beside + stem + "XXXXXX";
+    MakeStagingFile(staging);
+  } while (!LockStagingFile(staging));
+  GiveOwnerAndMode(staging);
 }

@@ -9,8 +9,6 @@
 #pragma once
 #include <string>
 
-#include "platform/text_writer.h"
-
 // The path with each symbolic link on it followed, where it may be: in a
 // sticky directory that others may write, only a link that belongs to this
 // process's user or to the directory's owner (the rule of the kernel's
@@ -20,10 +18,12 @@
 // path without links is given back as it stands.
 int FollowLinks(const std::string& nativePath, std::string& followed);
 
-// Makes the staging file for `writer.nativePath` (a link-free path in an
-// existing directory) and opens it in `writer`, locked (flock) until
-// CloseTextWriter has put it in place. The staging files of that name left
-// by dead runs are removed first: those whose lock can be taken.
+// Makes the staging file for `nativePath` (a link-free path in an existing
+// directory, which the program names `name`), with its path in
+// `stagingPath` and open at `descriptor` (set as soon as it is made, so
+// that a stop leaves both to the writer to remove), locked (flock) until it
+// has been put in place. The staging files of that name left by dead runs
+// are removed first: those whose lock can be taken.
 //
 // The new file keeps the old one's owner when that is the directory's owner
 // or this user, and its group when this user belongs to it or it is the
@@ -32,4 +32,5 @@ int FollowLinks(const std::string& nativePath, std::string& followed);
 // the umask. The owner is given before the mode, since a change of owner
 // clears the set-id bits. A failure to give them stops the create with
 // access denied; only a user who may not give a file away (EPERM) keeps it.
-void CreateStagingFile(TextWriter& writer);
+void CreateStagingFile(const std::string& nativePath, const std::string& name, std::string& stagingPath,
+                       int& descriptor);

@@ -110,7 +110,7 @@ void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeRep
     if (existing && faccessat(AT_FDCWD, writer.nativePath.c_str(), W_OK, AT_EACCESS) != 0) {
       StopOnOpen(errno, writer.nativePath, "create", writer.name);
     }
-    CreateStagingFile(writer);
+    CreateStagingFile(writer.nativePath, writer.name, writer.stagingPath, writer.descriptor);
   } else {
     OpenDirectly(writer, existing);
   }
