@@ -96,8 +96,9 @@ void MakeStagingFile(Staging& staging) {
   staging.descriptor = descriptor;
 }
 
-// Locks the new staging file; false, with it given up, when another run's clean-up took it for a dead run's and removed it in
-// the moment between its making and the lock.
+// Locks the new staging file; false, with it given up, when another run's
+// clean-up took it for a dead run's and removed it in the moment between
+// its making and the lock.
 bool LockStagingFile(Staging& staging) {
   while (FaultableFlock(staging.descriptor, LOCK_EX) != 0) {
     if (errno != EINTR) StopAtCreate(staging);
