@@ -6,4 +6,4 @@ TextWriter workFile;
 
 std::string IntToText(std::int64_t value) { return std::to_string(value); }
 
-bool LocalsHidden() { return run.settings.showLocals == 'N' || run.settings.showLocals == 'n'; }
+bool LocalsHidden() { return run.settings.showLocals == 'N'; }

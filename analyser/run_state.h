@@ -58,8 +58,8 @@ struct DailyCounters {
 
 extern DailyCounters counters;
 
-// True when line 8 of the configuration ("N" or "n") leaves the local
-// logons out of the statistics.
+// True when line 8 of the configuration ("N", or "n" read in capitals)
+// leaves the local logons out of the statistics.
 bool LocalsHidden();
 
 // The bar between two cells of a table row, in the callers table and the

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
+#include "settings/config_lines.h"
 
 namespace {
 
@@ -61,18 +62,30 @@ std::int16_t ReadHeaderCount(TextReader& reader, std::string_view path) {
   return static_cast<std::int16_t>(number);
 }
 
-// Line 4 saved as "1" when empty; line 5 ending in a backslash, unless it
-// already fills a whole line, which the backslash would push past what the
+// A value as saved: its trailing blanks dropped, then the line's save rule.
+// A headers path gets its backslash unless it already ends in a separator
+// or fills a whole line, which the backslash would push past what the
 // programs read of a line.
 std::string NormaliseValue(int line, const std::string& value) {
   std::string normal(TrimTrailingBlanks(value));
-  if (line == 4 && normal.empty()) normal.push_back('1');
-  bool needsBackslash = normal.empty() || normal.back() != '\\';
-  if (line == 5 && needsBackslash && normal.size() < maxTextLength) normal += '\\';
+  switch (ConfigLineAt(line).saveRule) {
+    case SaveRule::asTyped: break;
+    case SaveRule::oneWhenEmpty:
+      if (normal.empty()) normal.push_back('1');
+      break;
+    case SaveRule::endsInSeparator: {
+      bool endsInSeparator = !normal.empty() && (normal.back() == '\\' || normal.back() == '/');
+      if (!endsInSeparator && normal.size() < maxTextLength) normal += '\\';
+      break;
+    }
+  }
   return normal;
 }
 
-bool KeepsCase(int line) { return line == 4 || line == 6 || line == 7; }
+// A line's value as the programs hold it: as written, or in capitals.
+std::string HeldValue(int line, std::string value) {
+  return ConfigLineAt(line).keepsCase ? value : UpperCaseText(value);
+}
 
 }  // namespace
 
@@ -88,16 +101,16 @@ AnalyserSettings ReadSettings(std::string_view path) {
   TextReader reader;
   OpenTextReader(reader, path);
   AnalyserSettings settings;
-  settings.activityLogPath = UpperCaseText(ReadLine(reader, maxTextLength));
-  settings.colorOutputPath = UpperCaseText(ReadLine(reader, maxTextLength));
-  settings.ripOutputPath = UpperCaseText(ReadLine(reader, maxTextLength));
+  settings.activityLogPath = HeldValue(1, ReadLine(reader, maxTextLength));
+  settings.colorOutputPath = HeldValue(2, ReadLine(reader, maxTextLength));
+  settings.ripOutputPath = HeldValue(3, ReadLine(reader, maxTextLength));
   settings.headerCount = ReadHeaderCount(reader, path);
-  settings.headerDirectory = UpperCaseText(ReadLine(reader, maxTextLength));
-  settings.bbsName = ReadLine(reader, maxTextLength);
-  settings.sysopName = ReadLine(reader, maxTextLength);
-  std::string showLocalsLine = ReadLine(reader, 1);
-  settings.showLocals = showLocalsLine.empty() ? 0 : UpperCaseText(showLocalsLine)[0];
-  for (std::string& name : settings.excludeNames) name = UpperCaseText(ReadLine(reader, maxTextLength));
+  settings.headerDirectory = HeldValue(5, ReadLine(reader, maxTextLength));
+  settings.bbsName = HeldValue(6, ReadLine(reader, maxTextLength));
+  settings.sysopName = HeldValue(7, ReadLine(reader, maxTextLength));
+  std::string showLocalsLine = HeldValue(8, ReadLine(reader, 1));
+  settings.showLocals = showLocalsLine.empty() ? 0 : showLocalsLine[0];
+  for (int line = 9; line <= 12; ++line) settings.excludeNames[line - 9] = HeldValue(line, ReadLine(reader, maxTextLength));
   CloseTextReader(reader);
   return settings;
 }
@@ -107,8 +120,7 @@ void LoadConfigFile(std::string_view path, ConfigValues& values) {
   TextReader reader;
   OpenTextReader(reader, path);
   for (int line = 1; line <= 12; ++line) {
-    std::string value = ReadLine(reader, maxTextLength);
-    values[line - 1] = KeepsCase(line) ? value : UpperCaseText(value);
+    values[line - 1] = HeldValue(line, ReadLine(reader, maxTextLength));
   }
   CloseTextReader(reader);
 }

@@ -170,7 +170,7 @@ TEST_F(Classify, CountersFollowTheExactPhrases) {
   EXPECT_EQ(counters.baud1200, 1);
   EXPECT_EQ(counters.otherSpeeds, 1);
   EXPECT_EQ(counters.totalCalls, 6);
-  run.settings.showLocals = 'n';
+  run.settings.showLocals = 'N';
   Line("");
   EXPECT_EQ(counters.totalCalls, 5);
   EXPECT_EQ(counters.localLogons, 1);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/runtime_error.h"
 #include "settings/config_file.h"
@@ -149,6 +150,26 @@ TEST(ConfigFile, SaveKeepsLongValuesWhole) {
     EXPECT_EQ(loaded[0], std::string(100, 'L'));
     EXPECT_EQ(loaded[4], c.savedLine5);
     EXPECT_EQ(ReadSettings("NEW.CFG").headerDirectory, c.savedLine5);
+  }
+}
+
+// The headers path is saved ending in one separator: a backslash added
+// unless it already ends in a backslash or a slash.
+TEST(ConfigFile, HeadersPathEndsInOneSeparator) {
+  ScopedWorkDirectory work;
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\BBS\\HDR", "C:\\BBS\\HDR\\"},
+      {"C:\\BBS\\HDR\\", "C:\\BBS\\HDR\\"},
+      {"/srv/bbs/hdr/", "/srv/bbs/hdr/"},
+      {"/srv/bbs/hdr/  ", "/srv/bbs/hdr/"},
+      {"/srv/bbs/hdr", "/srv/bbs/hdr\\"},
+      {"", "\\"},
+  };
+  for (const auto& [typed, saved] : cases) {
+    ConfigValues values;
+    values[4] = typed;
+    SaveConfigFile("NEW.CFG", values);
+    EXPECT_EQ(values[4], saved) << typed;
   }
 }
 
