@@ -3,6 +3,7 @@
 #include "analyser/page_text.h"
 #include "analyser/run_state.h"
 #include "analyser/statistics.h"
+#include "platform/console.h"
 #include "platform/dos_paths.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
@@ -13,8 +14,15 @@ namespace {
 // The widths of the callers table's six cells, between its frame lines.
 constexpr int callerCellWidths[] = {5, 29, 24, 6, 4, 4};
 
+// The drawn header file, or the title box when none was drawn or it is not
+// there (a line after the run names the file looked for: a headers path
+// without its final separator is the usual cause).
 void WriteTitle(TextWriter& page) {
   if (!FileExists(run.headerPath)) {
+    if (!run.headerPath.empty()) {
+      WriteAfterScreen("Header file " + run.headerPath + " not found: the title box was used instead",
+                       ConsoleStream::errors);
+    }
     for (const std::string& line : TitleBoxLines(run.settings.bbsName)) WriteTextLine(page, line);
     return;
   }

@@ -54,11 +54,12 @@ void ShowUsage() {
   CursorOn();
 }
 
-void ShowNotConfigured() {
+// The alert box; the plain line after it names the file that is missing.
+void ShowNotConfigured(const std::string& configPath) {
   constexpr std::string_view notConfigured = "TOLVANE not configured! Create .CFG File!";
   OpenAlertBox();
   WriteCentredInWindow(1, notConfigured);
-  WriteAfterScreen(notConfigured, ConsoleStream::errors);
+  WriteAfterScreen(std::string(notConfigured) + " " + configPath + " was not found.", ConsoleStream::errors);
   Pause(4000);
   CursorOn();
   CloseAnalyserScreen(5, 200);
@@ -139,7 +140,7 @@ int RunAnalyser(int argc, const char* const* argv) {
   run.configPath = argument;
   if (FileExists(argument)) run.settings = ReadSettings(argument);
   if (!FileExists(argument)) {
-    ShowNotConfigured();
+    ShowNotConfigured(argument);
     return notConfiguredExit;
   }
   DrawHeader();

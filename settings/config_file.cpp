@@ -116,7 +116,8 @@ AnalyserSettings ReadSettings(std::string_view path) {
 }
 
 void LoadConfigFile(std::string_view path, ConfigValues& values) {
-  if (!FileExists(path)) return;
+  // A directory of that name is opened, to stop as access denied.
+  if (!FileExists(path) && !IsDirectory(ResolveDosPath(path))) return;
   TextReader reader;
   OpenTextReader(reader, path);
   for (int line = 1; line <= 12; ++line) {

@@ -29,6 +29,7 @@ std::string UpperCaseText(std::string_view text);
 AnalyserSettings ReadSettings(std::string_view path);
 
 // Fills the values from the file when it exists; otherwise all stay empty.
+// A directory of that name stops with error 5.
 void LoadConfigFile(std::string_view path, ConfigValues& values);
 
 // Writes the twelve normalised values (normalising them in place); the old

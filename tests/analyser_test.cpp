@@ -78,7 +78,8 @@ TEST_F(Analyser, NotConfiguredShowsTheAlertBox) {
   EXPECT_EQ(TestScreenRowAtPause(1, 1)[0], '\xC9');
   EXPECT_EQ(TestScreenRowAtPause(5, 1), blankRow);
   EXPECT_FALSE(PathExistsForTest("OUT.BBS"));
-  EXPECT_EQ(TestLinesAfterScreen(), (std::vector<LineAfterScreen>{{ConsoleStream::errors, text}}));
+  EXPECT_EQ(TestLinesAfterScreen(),
+            (std::vector<LineAfterScreen>{{ConsoleStream::errors, text + " MISSING.CFG was not found."}}));
 }
 
 TEST_F(Analyser, FullRunScreenDuringTheFinalPause) {
@@ -131,19 +132,24 @@ TEST_F(Analyser, FullRunScreenDuringTheFinalPause) {
   EXPECT_EQ(TestScreenRow(1), blankRow);  // windows closed afterwards
 }
 
+// A header drawn and not there gives the title box and a line on standard
+// error naming the file looked for; no header drawn (10 or more) gives none.
 TEST_F(Analyser, HeaderDrawnFromOneToTheCount) {
+  std::filesystem::create_directories("HDR");
+  WriteWholeFile("HDR/TOLVAN1.HDR", "the header\r\n");
   struct Case {
     const char* count;
     int draw;  // result of the header draw
     int bound;
     const char* shown;
+    const char* missing;  // the file named on standard error, or none
   } cases[] = {
-      {"1", 0, 1, "Random Header: HDR\\TOLVAN1.HDR used"},
-      {"3", 2, 3, "Random Header: HDR\\TOLVAN3.HDR used"},
-      {"0", 0, 1, "Random Header: HDR\\TOLVAN1.HDR used"},
-      {"-4", 0, 1, "Random Header: HDR\\TOLVAN1.HDR used"},
-      {"10", 8, 10, "Random Header: HDR\\TOLVAN9.HDR used"},
-      {"11", 9, 11, "Random Header:  used"},
+      {"1", 0, 1, "Random Header: HDR\\TOLVAN1.HDR used", nullptr},
+      {"3", 2, 3, "Random Header: HDR\\TOLVAN3.HDR used", "HDR\\TOLVAN3.HDR"},
+      {"0", 0, 1, "Random Header: HDR\\TOLVAN1.HDR used", nullptr},
+      {"-4", 0, 1, "Random Header: HDR\\TOLVAN1.HDR used", nullptr},
+      {"10", 8, 10, "Random Header: HDR\\TOLVAN9.HDR used", "HDR\\TOLVAN9.HDR"},
+      {"11", 9, 11, "Random Header:  used", nullptr},
   };
   for (const Case& c : cases) {
     TestResetPlatform();
@@ -156,6 +162,13 @@ TEST_F(Analyser, HeaderDrawnFromOneToTheCount) {
     EXPECT_EQ(TestRandomBounds()[1], c.bound) << c.count;
     std::string shown = c.shown;
     EXPECT_EQ(TestScreenRowAtPause(0, 9).substr(2, shown.size()), shown) << c.count;
+    std::vector<LineAfterScreen> lines;
+    if (c.missing) {
+      lines.push_back({ConsoleStream::errors,
+                       std::string("Header file ") + c.missing + " not found: the title box was used instead"});
+    }
+    EXPECT_EQ(TestLinesAfterScreen(), lines) << c.count;
+    EXPECT_EQ(ReadWholeFile("OUT.BBS").starts_with("the header"), c.missing == nullptr && c.draw == 0) << c.count;
   }
 }
 

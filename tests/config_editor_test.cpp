@@ -258,7 +258,7 @@ TEST_F(ConfigEditor, SaveFaultsStopWithTheirNumbers) {
     std::string path;
     int number;
   };
-  const Case cases[] = {{"NODIR\\NEW.CFG", 3}, {"ADIR", 5}, {"/dev/full", 101}};
+  const Case cases[] = {{"NODIR\\NEW.CFG", 3}, {"/dev/full", 101}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     SetUp();
@@ -270,6 +270,19 @@ TEST_F(ConfigEditor, SaveFaultsStopWithTheirNumbers) {
     EXPECT_NE(TestScreenRowAtPause(0, 11).find("Saving " + c.path), std::string::npos);
   }
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"ADIR"});
+}
+
+// A directory given for the file stops before the form is edited, with
+// access denied and the directory named; nothing is saved over it.
+TEST_F(ConfigEditor, DirectoryStopsAtOnce) {
+  std::filesystem::create_directory("ADIR");
+  TestQueueExtendedKey(f1);
+  EXPECT_EQ(Run({"adir"}), 5);
+  EXPECT_NE(stopReport.find("Runtime error 5 at open of adir (ADIR)"), std::string::npos) << stopReport;
+  EXPECT_TRUE(TestPauses().empty());
+  EXPECT_EQ(TestInputsLeft(), 1u);
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"ADIR"});
+  EXPECT_TRUE(std::filesystem::is_empty("ADIR"));
 }
 
 TEST_F(ConfigEditor, UnreadableConfigurationStops) {

@@ -528,7 +528,6 @@ case_usage() {
 # ignored) makes the write of a regular file fail.
 fault_cases=(
   'fault-nodir|NODIR/X.CFG|3|Runtime error 3 at create of NODIR/X.CFG.|'
-  'fault-directory|CFGDIR|5|Runtime error 5 at create of CFGDIR.|'
   'fault-full|/dev/full|101|Runtime error 101 at write of /dev/full.|'
   'fault-size|OLD.CFG|101|Runtime error 101 at write of OLD.CFG.|ulimit -f 0; trap "" XFSZ;'
 )
@@ -540,14 +539,13 @@ case_fault() {
   local s path code message limits
   IFS='|' read -r s path code message limits <<< "$1"
   write_old_file "$s"
-  mkdir "$work/$s/CFGDIR"  # the directory that one case names as the file
   start_editor "$s" "$path"
   wait_for_form "$s" || return
   keys "$s" F1
   expect_exit "$s" "$code"
   expect "$s: the message after the end" "$(pane_cells "$s" 2 1 80)" "$message"
   expect_file "$s: the old file" "$work/$s/OLD.CFG" "$work/$s.copy"
-  expect "$s: files left" "$(ls -A "$work/$s" | tr '\n' ' ')$(ls -A "$work/$s/CFGDIR")" "CFGDIR OLD.CFG rc "
+  expect "$s: files left" "$(ls -A "$work/$s" | tr '\n' ' ')" "OLD.CFG rc "
 }
 
 # Without a terminal: keys from a pipe, standard output a file that gets
@@ -579,6 +577,13 @@ case_piped() {
   expect "piped: the report with its bytes escaped" "$(cat "$dir/err.txt")" \
     $'Runtime error 3 at create of NO\\x1B[2J\xc3\xa9\\xE9DIR/X.CFG.'
 
+  # A directory for the file stops before the form, as access denied.
+  mkdir "$dir/CFGDIR"
+  (cd "$dir" && printf '\033OP' | timeout 30 "$editor" CFGDIR > out.txt 2> err.txt)
+  expect "piped: exit code for a directory" "$?" 5
+  expect "piped: the report for a directory" "$(cat "$dir/err.txt")" "Runtime error 5 at open of CFGDIR."
+  expect "piped: the directory left empty" "$(ls -A "$dir/CFGDIR")" ""
+
   (cd "$dir" && printf 'abc' | timeout 30 "$editor" ABC.CFG > out.txt 2>&1)
   expect "piped: exit code when the keys end" "$?" 0
   [ -e "$dir/ABC.CFG" ] && fail "piped: the file written although the keys ended without F1"
@@ -595,7 +600,7 @@ case_piped() {
     expect "piped: exit code of the usage for argument '$argument'" "$code" 0
     expect_file "piped: the usage for argument '$argument'" "$dir/out.txt" "$dir/usage"
   done
-  expect "piped: files left" "$(ls "$dir" | tr '\n' ' ')" "CTRL.CFG NEW.CFG err.txt expected expected-ctrl out.txt usage "
+  expect "piped: files left" "$(ls "$dir" | tr '\n' ' ')" "CFGDIR CTRL.CFG NEW.CFG err.txt expected expected-ctrl out.txt usage "
 }
 
 # ---- running them

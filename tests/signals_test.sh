@@ -189,7 +189,8 @@ dir="$work/limit"
 make_run "$dir" 10
 (cd "$dir" && ulimit -f 2 && exec "$analyser" TEST.CFG > out 2> err < /dev/null)
 expect "limit: exit code" "$?" 101
-expect "limit: the report" "$(cat "$dir/err")" "Runtime error 101 at write of TODAY.BBS."
+expect "limit: the report" "$(cat "$dir/err")" \
+  $'Header file HDR\\TOLVAN1.HDR not found: the title box was used instead\nRuntime error 101 at write of TODAY.BBS.'
 cmp -s "$dir/TODAY.BBS" "$dir/old/TODAY.BBS" || fail "limit: TODAY.BBS changed"
 expect "limit: files left" "$(left_in "$dir")" "ACT.LOG TEST.CFG TODAY.BBS TODAY.RIP WORK.DAT "
 

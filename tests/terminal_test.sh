@@ -206,7 +206,8 @@ grep -q 'MARY ROE' "$run4/TODAY.BBS" || fail "the callers of a log with Unix lin
 grep -q 'Welcome to the Lakeview Test BBS'$'\r$' "$run4/TODAY.BBS" || fail "the header with Unix line ends is not copied line by line"
 (cd "$run4" && "$analyser" MISSING.CFG > out.txt 2> err.txt < /dev/null)
 expect "exit code when not configured" "$?" 1
-expect "standard error when not configured" "$(cat "$run4/err.txt")" "TOLVANE not configured! Create .CFG File!"
+expect "standard error when not configured" "$(cat "$run4/err.txt")" \
+  "TOLVANE not configured! Create .CFG File! MISSING.CFG was not found."
 expect "standard output when not configured" "$(cat "$run4/out.txt")" ""
 (cd "$run4" && "$analyser" > out.txt 2> err.txt < /dev/null)
 expect "exit code of the usage" "$?" 0
@@ -227,7 +228,7 @@ start_pane "$run5" MISSING.CFG
 code=$(wait_for_exit "$run5")
 expect "exit code when not configured on a terminal" "$code" 1
 expect "alternate screen after not configured" "$(tm display -p '#{alternate_on}')" "0"
-tm capture-pane -p | grep -qxF 'TOLVANE not configured! Create .CFG File!' ||
+tm capture-pane -p | grep -qxF 'TOLVANE not configured! Create .CFG File! MISSING.CFG was not found.' ||
   fail "the main screen does not show the not configured line: $(tm capture-pane -p | head -5)"
 tm kill-server 2> /dev/null
 
