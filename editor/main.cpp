@@ -7,9 +7,9 @@ namespace {
 
 constexpr std::string_view usageLines =
     "TVNCONFG - the Tolvane configuration editor\n"
-    "A full-screen form of the twelve values of a configuration file: F1 saves\n"
-    "the file, Esc leaves it as it was. Without a terminal the keys are read\n"
-    "from standard input.\n"
+    "A full-screen form of the twelve values of a configuration file: F1 (or\n"
+    "Ctrl+S, where the terminal keeps F1 for itself) saves the file, Esc leaves\n"
+    "it as it was. Without a terminal the keys are read from standard input.\n"
     "\n"
     "Usage: TVNCONFG TOLVAN1.CFG      edit that file (created on saving when new)\n"
     "       TVNCONFG --help | -h      this text\n"

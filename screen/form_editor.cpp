@@ -150,11 +150,13 @@ std::optional<FieldEnd> ActOnExtendedKey(std::uint8_t code, FieldEdit& edit) {
   return std::nullopt;
 }
 
-// Acts on a character key; the field's end for Esc and Enter.
+// Acts on a character key; the field's end for Esc, Enter and Ctrl+S, which
+// is F1 for the terminals that keep F1 for their own help.
 std::optional<FieldEnd> ActOnCharacter(char character, FieldEdit& edit) {
   switch (character) {
     case 27: return FieldEnd{FieldExit::escape};
     case 13: return FieldEnd{FieldExit::enter};
+    case 19: return FieldEnd{FieldExit::otherKey, keyF1};
     case 8:
       if (edit.cursor > 0) {
         RemoveCharacter(edit, edit.cursor - 1);

@@ -47,7 +47,8 @@ struct FormPlace {
 FormPlace EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> values, std::int16_t count,
                    FormPlace start, bool editMode, std::uint8_t editAttribute, std::uint8_t normalAttribute);
 
-// Edits one value in place in the field and tells how the field was left.
+// Edits one value in place in the field and tells how the field was left;
+// Ctrl+S leaves it as F1 does.
 // A value longer than the field is shown cut and comes back whole unless
 // typing, Del or Backspace changed the field's text.
 FieldEnd EditField(const FieldLayout& field, std::string& value, std::uint8_t editAttribute,

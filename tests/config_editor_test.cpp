@@ -233,6 +233,30 @@ TEST_F(ConfigEditor, FieldsTypedOneAfterAnother) {
                       "Ottilie", "N", "SYSOP TEST", "", "", "LAST ONE"}));
 }
 
+// Ctrl+S saves as F1 does, the field being edited finished first, and ends
+// the editor; Ctrl+S is typed into no field.
+TEST_F(ConfigEditor, CtrlSSavesAsF1Does) {
+  std::vector<std::string> saved;
+  for (bool ctrlS : {false, true}) {
+    SCOPED_TRACE(ctrlS ? "Ctrl+S" : "F1");
+    SetUp();
+    std::filesystem::remove("NEW.CFG");
+    TestQueueKeys("a.log\r\r\r7");
+    if (ctrlS) {
+      TestQueueKeys("\x13");
+    } else {
+      TestQueueExtendedKey(f1);
+    }
+    TestQueueKeys("\x1b");  // never reached
+    ASSERT_EQ(Run({"NEW.CFG"}), 0);
+    EXPECT_EQ(TestPauses(), (std::vector<int>{1000, 2000, 2000}));
+    EXPECT_EQ(TestInputsLeft(), 1u);
+    saved.push_back(ReadWholeFile("NEW.CFG"));
+  }
+  EXPECT_EQ(saved[0], DosLines({"A.LOG", "", "", "7", "\\", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(saved[1], saved[0]);
+}
+
 TEST_F(ConfigEditor, UnhandledKeyReentersTheFormOnTheSameField) {
   TestQueueKeys("abc\r");
   TestQueueExtendedKey(pageUp);  // leaves the form on field 2 ...

@@ -341,7 +341,7 @@ case_typed() {
 # Editing keys: Left, Ins (insert mode, block cursor), Del, Backspace,
 # Ctrl+Left and Ctrl+Right in field 1; insert mode ends with the field, and
 # typing at the start in overwrite mode replaces the old text (field 2);
-# the numeric field refuses a letter with a beep (field 4).
+# the numeric field refuses a letter with a beep (field 4); Ctrl+S saves.
 case_editing() {
   local s=editing
   start_editor "$s" EDIT.CFG
@@ -389,9 +389,9 @@ case_editing() {
   wait_for_cursor "$s" 18 4
   key_writes "$s" x $'\a' "a beep for a letter in the numeric field"
   expect "$s: the numeric field after a letter" "$(pane_cells "$s" 5 19 1)" 7
-  keys "$s" Enter
-  wait_for_cursor "$s" 18 5
-  keys "$s" F1
+  # Ctrl+S in the field saves as F1 would, the field's own text with it
+  # (no flow control left on to swallow it).
+  keys "$s" C-s
   expect_exit "$s" 0
   config_bytes "$work/expected-editing" ABCEFG N '' 7 '\' '' '' '' '' '' '' ''
   expect_file "$s: the edited file" "$work/$s/EDIT.CFG" "$work/expected-editing"

@@ -31,11 +31,12 @@ const Input enter = Typed("\r");
 const Input backspace = Typed("\b");
 const Input escape = Typed("\x1b");
 
-// Every character below 32 that is no editing key (Backspace 8, Enter 13, Esc 27).
+// Every character below 32 that is no editing key (Backspace 8, Enter 13,
+// Ctrl+S 19, Esc 27).
 std::string ControlCharacters() {
   std::string characters;
   for (char character = 1; character < 32; ++character) {
-    if (character != 8 && character != 13 && character != 27) characters += character;
+    if (character != 8 && character != 13 && character != 19 && character != 27) characters += character;
   }
   return characters;
 }
@@ -167,7 +168,7 @@ TEST_F(FormEditor, TextFieldKeys) {
       {"a refused control character at the start keeps the old text", "S011810G", "ABC", {Typed("\x1A"), enter},
        "ABC       ", 1},
       {"no control character goes in, in insert mode either", "S011810G", "AB",
-       {Key(ins), Typed(controlCharacters), enter}, "AB        ", 28},
+       {Key(ins), Typed(controlCharacters), enter}, "AB        ", 27},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
