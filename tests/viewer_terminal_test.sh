@@ -115,6 +115,35 @@ expect "exit code without a terminal" "$?" 0
 cmp -s "$work/plain.ans" "$work/asked.ans" || fail "without a terminal the output is not that of --ansi"
 tail -c 128 "$work/asked.ans" | head -c 7 | grep -q SAUCE00 || fail "no SAUCE record at the end of the ANSI file"
 
+# ---- -o and --config: the same bytes into a file; whose page it is
+
+printf 'yesterday' > "$work/OUT.ANS"
+"$viewer" --ansi -o "$work/OUT.ANS" "$page" > "$work/out.txt"
+expect "exit code of -o" "$?" 0
+cmp -s "$work/OUT.ANS" "$work/asked.ans" || fail "-o does not write the bytes of standard output"
+[ -s "$work/out.txt" ] && fail "-o writes on standard output"
+"$viewer" --config "$work/example/TOLVAN1.CFG" --output "$work/OUT.ANS" "$page"
+expect "the SAUCE group and author of --config" "$(tail -c 86 "$work/OUT.ANS" | head -c 40 | sed 's/  */ /g')" \
+  "$(sed -n '7s/\r$//p' "$work/example/TOLVAN1.CFG" | cut -c 1-20) $(sed -n '6s/\r$//p' "$work/example/TOLVAN1.CFG" | cut -c 1-20)"
+
+# ---- write failures: 101 and its report, never a signal's death, and the
+# old file of -o kept with nothing beside it
+
+printf 'yesterday' > "$work/OUT.ANS"
+(ulimit -f 4 && exec "$viewer" --ansi -o "$work/OUT.ANS" "$page" > "$work/out.txt" 2> "$work/err.txt")
+expect "exit code of -o past the file size limit" "$?" 101
+expect "report of -o past the file size limit" "$(cat "$work/err.txt")" "Runtime error 101 at write of $work/OUT.ANS."
+expect "-o past the file size limit: the old file" "$(cat "$work/OUT.ANS")" yesterday
+expect "-o past the file size limit: files beside it" "$(ls -A "$work" | grep -c 'OUT.ANS')" 1
+(ulimit -f 4 && exec "$viewer" --ansi "$page" > "$work/limited.ans" 2> "$work/err.txt")
+expect "exit code of standard output past the file size limit" "$?" 101
+expect "report of standard output past the file size limit" "$(cat "$work/err.txt")" \
+  "Runtime error 101 at write of standard output."
+for _ in $(seq 100); do cat "$page"; done > "$work/long.bbs"
+"$viewer" --ansi "$work/long.bbs" 2> "$work/err.txt" | head -c 1 > /dev/null
+expect "exit code into a closed pipe" "${PIPESTATUS[0]}" 101
+expect "report into a closed pipe" "$(cat "$work/err.txt")" "Runtime error 101 at write of standard output."
+
 # ---- the usage and the exit codes
 
 for arguments in "" "--help" "-h"; do
@@ -128,7 +157,8 @@ for arguments in --version -V; do
   expect "exit code of '$arguments'" "$?" 0
   grep -qx 'Tolvane v3.03 (build [0-9.]*)' "$work/out.txt" || fail "'$arguments' gives no version line"
 done
-for arguments in "--bogus $page" "--plain $page" "--ansi --html $page" "--ansi" "$page $page"; do
+for arguments in "--bogus $page" "--plain $page" "--ansi --html $page" "--ansi" "$page $page" "$page -o" \
+  "--config $page" "--output"; do
   "$viewer" $arguments > "$work/out.txt" 2> "$work/err.txt"
   expect "exit code of '$arguments'" "$?" 1
   grep -q '^Usage: TVNVIEW' "$work/err.txt" || fail "'$arguments' gives no usage on standard error"

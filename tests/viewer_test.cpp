@@ -2,7 +2,12 @@
 // pages written from it, and the preview with its prompts.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,16 +33,20 @@ std::vector<int> CellAttributes(const PageLine& line) {
   return attributes;
 }
 
-// What WritePage writes for a display file of these bytes.
-std::string PageOutput(const std::string& fileBytes, PageFormat format) {
-  WriteWholeFile("TODAY.BBS", fileBytes);
+// What WritePage writes for a display file of these bytes, named `name`.
+std::string PageOutput(const std::string& fileBytes, const PageRequest& request, const std::string& name = "TODAY.BBS") {
+  WriteWholeFile(name, fileBytes);
   std::FILE* out = std::tmpfile();
-  WritePage("TODAY.BBS", format, out);
+  WritePage(name, request, out);
   std::rewind(out);
   std::string bytes;
   for (int byte; (byte = std::fgetc(out)) != EOF;) bytes += static_cast<char>(byte);
   std::fclose(out);
   return bytes;
+}
+
+std::string PageOutput(const std::string& fileBytes, PageFormat format) {
+  return PageOutput(fileBytes, PageRequest{format, "", ""});
 }
 
 // The ANSI output without its SAUCE record (the EOF byte and 128 bytes).
@@ -107,7 +116,7 @@ TEST(ViewerPage, MissingFileStopsWithErrorTwo) {
   ScopedWorkDirectory directory;
   std::FILE* out = std::tmpfile();
   try {
-    WritePage("NOPE.BBS", PageFormat::html, out);
+    WritePage("NOPE.BBS", PageRequest{PageFormat::html, "", ""}, out);
     ADD_FAILURE() << "no stop";
   } catch (const RuntimeStop& stop) {
     EXPECT_EQ(stop.number, 2);
@@ -156,6 +165,37 @@ TEST(ViewerAnsi, EndsWithSauceRecord) {
   EXPECT_EQ(sauce.substr(106), std::string("IBM VGA") + std::string(15, '\0'));
 }
 
+// The texts of the SAUCE record: the page's name as its title, the sysop's
+// and the BBS's names of a configuration as author and group, each cut to
+// its field and every control byte in them written as "?".
+TEST(ViewerAnsi, SauceTextsCutAndWithoutControls) {
+  ScopedWorkDirectory directory;
+  TestResetPlatform();
+  struct Case {
+    std::string pageName;
+    PageRequest request;
+    std::string title, author, group;  // as the record holds them, unpadded
+  } cases[] = {
+      {"TODAY.BBS", {PageFormat::ansi, "Gullwing Harbour BBS", "Ottilie Brandvold"}, "TODAY.BBS", "Ottilie Brandvold",
+       "Gullwing Harbour BBS"},
+      {"TODAY.BBS", {PageFormat::ansi, "The Gullwing Harbour Night Owl BBS", "Ottilie Margarethe Brandvold"},
+       "TODAY.BBS", "Ottilie Margarethe B", "The Gullwing Harbour"},
+      {"A\x1b]0;owned\x07\x7f\x01\x82.BBS", {PageFormat::ansi, "Bad\x1b[2J\x1a", "\x07Op\x09\x0d"},
+       "A?]0;owned???\x82.BBS", "?Op??", "Bad?[2J?"},
+      {std::string(40, 'N'), {PageFormat::ansi, "", ""}, std::string(35, 'N'), "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pageName);
+    std::string bytes = PageOutput("@1F@Hi\r\n", c.request, c.pageName);
+    ASSERT_GE(bytes.size(), 129u);
+    std::string sauce = bytes.substr(bytes.size() - 128);
+    EXPECT_EQ(sauce.substr(7, 35), c.title + std::string(35 - c.title.size(), ' '));
+    EXPECT_EQ(sauce.substr(42, 20), c.author + std::string(20 - c.author.size(), ' '));
+    EXPECT_EQ(sauce.substr(62, 20), c.group + std::string(20 - c.group.size(), ' '));
+    EXPECT_EQ(sauce.substr(82, 8), "19950305") << "the fields after them in their places";
+  }
+}
+
 TEST(ViewerUtf8, WritesGlyphsWithOrWithoutColours) {
   ScopedWorkDirectory directory;
   const std::string file = "@1F@\xC9\xCD@8E@!@PAUSE@\r\n\x01\r\n";
@@ -181,6 +221,91 @@ TEST(ViewerHtml, WritesOneSelfContainedPage) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
   }
   EXPECT_TRUE(html.ends_with("</pre>\n</main>\n</body>\n</html>\n"));
+}
+
+// The head of the HTML page: the page's name as the title, escaped; with a
+// configuration the BBS's name as the title and in a description, escaped
+// for an element and for an attribute.
+TEST(ViewerHtml, TitleAndDescriptionEscaped) {
+  ScopedWorkDirectory directory;
+  struct Case {
+    std::string pageName;
+    std::string bbsName;
+    std::string head;  // from the viewport line's end to the style
+  } cases[] = {
+      {"TODAY.BBS", "", "<title>TODAY.BBS</title>"},
+      {"A<B&C>.BBS", "", "<title>A&lt;B&amp;C&gt;.BBS</title>"},
+      {"TODAY.BBS", "Gullwing \"Harbour\" <BBS> & \x82",
+       "<meta name=\"description\" content=\"Today's callers and statistics of Gullwing &quot;Harbour&quot; "
+       "&lt;BBS&gt; &amp; \u00e9\">\n<title>Gullwing \"Harbour\" &lt;BBS&gt; &amp; \u00e9</title>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pageName + " " + c.bbsName);
+    std::string html = PageOutput("x\r\n", PageRequest{PageFormat::html, c.bbsName, "Sysop"}, c.pageName);
+    std::size_t start = html.find("initial-scale=1\">\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 18;
+    EXPECT_EQ(html.substr(start, html.find("\n<style>") - start), c.head);
+  }
+}
+
+// The names in the current directory, in order.
+std::string Listing() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename());
+  std::string listing;
+  for (const std::string& name : names) listing += name + " ";
+  return listing;
+}
+
+// --output: the same bytes as standard output gets, replacing the old file
+// only when complete; a failed write or a missing page leaves the old file
+// and nothing beside it.
+TEST(ViewerOutput, ReplacesTheFileOnlyWhenComplete) {
+  ScopedWorkDirectory directory;
+  TestResetPlatform();
+  const std::string page = "@1F@Hi\r\n" + std::string(3000, 'x') + "\r\n";
+  const PageRequest request{PageFormat::ansi, "Gullwing BBS", "Ottilie"};
+  const std::string expected = PageOutput(page, request);
+  WriteWholeFile("OUT.ANS", "yesterday");
+  WritePageToFile("TODAY.BBS", request, "out.ans");
+  EXPECT_EQ(ReadWholeFile("OUT.ANS"), expected) << "the existing file, named in any case";
+  EXPECT_EQ(Listing(), "OUT.ANS TODAY.BBS ");
+
+  struct Case {
+    const char* what;
+    const char* pageName;
+    rlim_t sizeLimit;
+    int number;
+    const char* report;
+  } cases[] = {
+      {"the size limit", "TODAY.BBS", 1000, 101, "Runtime error 101 at write of OUT.ANS."},
+      {"a missing page", "NOPE.BBS", RLIM_INFINITY, 2, "Runtime error 2 at open of NOPE.BBS."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile("OUT.ANS", "yesterday");
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = c.sizeLimit;
+    auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string report = "no stop";
+    int number = 0;
+    try {
+      WritePageToFile(c.pageName, request, "OUT.ANS");
+    } catch (const RuntimeStop& stop) {
+      number = stop.number;
+      report = RuntimeErrorReport(stop);
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(number, c.number);
+    EXPECT_EQ(report, c.report);
+    EXPECT_EQ(ReadWholeFile("OUT.ANS"), "yesterday");
+    EXPECT_EQ(Listing(), "OUT.ANS TODAY.BBS ");
+  }
 }
 
 // Lines "Line 1" to "Line N" as a display file.

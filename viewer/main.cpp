@@ -1,7 +1,11 @@
 #include "platform/runtime_error.h"
+#include "platform/signals_posix.h"
 #include "viewer/viewer.h"
 
 int main(int argc, char** argv) {
+  // A closed pipe or the file size limit fails the write, reported as 101,
+  // instead of killing the program half-way; a stop removes an unfinished OUT.
+  HandleTerminatingSignals();
   try {
     return RunViewer(argc, argv);
   } catch (const RuntimeStop& stop) {

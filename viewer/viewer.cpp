@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "settings/command_line.h"
+#include "settings/config_file.h"
 #include "viewer/preview.h"
 #include "viewer/writers.h"
 
@@ -14,7 +15,8 @@ constexpr char usageText[] =
     "TVNVIEW shows a display file of TOLVAN30 as the callers see it, or writes\n"
     "it out for any BBS and for the web.\n"
     "\n"
-    "Usage: TVNVIEW [--ansi | --utf8 [--plain] | --html] FILE\n"
+    "Usage: TVNVIEW [--ansi | --utf8 [--plain] | --html] [-o OUT] [--config CFG]\n"
+    "               FILE\n"
     "\n"
     "  TVNVIEW FILE          the page on this terminal in its colours, with a\n"
     "                        \"more\" prompt at each @PAUSE@ and each full screen\n"
@@ -24,16 +26,22 @@ constexpr char usageText[] =
     "  --utf8                UTF-8 text with ANSI colours and LF line ends\n"
     "  --utf8 --plain        the same text without colours\n"
     "  --html                one self-contained HTML page\n"
+    "  -o, --output OUT      the page into the file OUT instead of standard\n"
+    "                        output, OUT replaced only once it is complete\n"
+    "  --config CFG          the BBS's and the sysop's names from that\n"
+    "                        configuration file: the SAUCE record's group and\n"
+    "                        author, the HTML page's title and description\n"
     "  --help, -h            this text\n"
     "  --version, -V         the version\n"
     "\n"
     "FILE is the colour display file or the RIP display file (its RIPscrip lines\n"
-    "are left out). The page goes to standard output, for example:\n"
+    "are left out). The page goes to standard output or to OUT, for example:\n"
     "\n"
-    "  TVNVIEW --ansi C:\\BBS\\DISPLAY\\TODAY.BBS > TODAY.ANS\n"
+    "  TVNVIEW --ansi -o TODAY.ANS 'C:\\BBS\\DISPLAY\\TODAY.BBS'\n"
     "\n"
     "Exit codes: 0 done, 1 wrong command line, 2 file not found, 3 path not\n"
-    "found, 5 access denied, 100 read error, 101 write error.\n";
+    "found, 5 access denied, 100 read error, 101 write error, 106 line 4 of\n"
+    "the configuration is not a number.\n";
 
 struct ViewRequest {
   bool ansi = false;
@@ -44,7 +52,17 @@ struct ViewRequest {
   bool version = false;
   int files = 0;
   std::string_view file;
+  std::string_view output;  // empty: standard output
+  std::string_view config;  // empty: none
 };
+
+// The value of the option at argv[index], taken from the next argument;
+// false when there is none or it is empty.
+bool TakeValue(int argc, char** argv, int& index, std::string_view& value) {
+  if (index + 1 >= argc || argv[index + 1][0] == '\0') return false;
+  value = argv[++index];
+  return true;
+}
 
 // How many of --ansi, --utf8 and --html were given.
 int FormatsAsked(const ViewRequest& request) { return request.ansi + request.utf8 + request.html; }
@@ -61,6 +79,10 @@ bool ReadArguments(int argc, char** argv, ViewRequest& request) {
       request.plain = true;
     } else if (argument == "--html") {
       request.html = true;
+    } else if (argument == "-o" || argument == "--output") {
+      if (!TakeValue(argc, argv, index, request.output)) return false;
+    } else if (argument == "--config") {
+      if (!TakeValue(argc, argv, index, request.config)) return false;
     } else if (argument == "--help" || argument == "-h") {
       request.help = true;
     } else if (argument == "--version" || argument == "-V") {
@@ -80,6 +102,18 @@ PageFormat FormatOf(const ViewRequest& request) {
   if (request.html) return PageFormat::html;
   if (request.utf8) return request.plain ? PageFormat::utf8Plain : PageFormat::utf8;
   return PageFormat::ansi;
+}
+
+// The page's format, and whose page it is when a configuration was given.
+PageRequest PageRequestOf(const ViewRequest& request) {
+  PageRequest page;
+  page.format = FormatOf(request);
+  if (!request.config.empty()) {
+    AnalyserSettings settings = ReadSettings(request.config);
+    page.bbsName = settings.bbsName;
+    page.sysopName = settings.sysopName;
+  }
+  return page;
 }
 
 }  // namespace
@@ -102,10 +136,12 @@ int RunViewer(int argc, char** argv) {
     std::puts(VersionText().c_str());
     return 0;
   }
-  if (FormatsAsked(request) == 0 && OutputIsTerminal()) {
+  if (FormatsAsked(request) == 0 && request.output.empty() && OutputIsTerminal()) {
     PreviewPage(request.file);
+  } else if (request.output.empty()) {
+    WritePage(request.file, PageRequestOf(request), stdout);
   } else {
-    WritePage(request.file, FormatOf(request), stdout);
+    WritePageToFile(request.file, PageRequestOf(request), request.output);
   }
   return 0;
 }

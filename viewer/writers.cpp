@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/runtime_error.h"
 #include "platform/sgr.h"
+#include "platform/text_writer.h"
 #include "viewer/page.h"
 
 namespace {
@@ -19,16 +20,22 @@ constexpr std::uint8_t blinkBit = 0x80;
 
 struct PageWriter {
   PageFormat format = PageFormat::ansi;
-  std::FILE* out = nullptr;
+  std::FILE* out = nullptr;      // the output stream, or
+  TextWriter* file = nullptr;    // the file of --output
   std::string pending;           // the bytes of the row being made
   std::uint32_t bytesWritten = 0;
   std::size_t rows = 0;
   int shownAttribute = -1;       // the attribute in force, -1 the terminal's default
 };
 
+constexpr const char* standardOutputFailure = "write of standard output";
+
 void Flush(PageWriter& writer) {
-  if (!writer.pending.empty() && std::fwrite(writer.pending.data(), 1, writer.pending.size(), writer.out) != writer.pending.size()) {
-    RuntimeError(diskWriteError, "write of standard output");
+  if (writer.file) {
+    WriteTextPiece(*writer.file, writer.pending);
+  } else if (!writer.pending.empty() &&
+             std::fwrite(writer.pending.data(), 1, writer.pending.size(), writer.out) != writer.pending.size()) {
+    RuntimeError(diskWriteError, standardOutputFailure);
   }
   writer.bytesWritten += static_cast<std::uint32_t>(writer.pending.size());
   writer.pending.clear();
@@ -74,17 +81,29 @@ std::string HtmlClasses(std::uint8_t attribute) {
   return classes;
 }
 
-// A text in code page 437 as UTF-8 inside HTML.
-std::string HtmlText(std::string_view text) {
+// A text in code page 437 as UTF-8 inside HTML; for an attribute's value
+// (`quoted`) the double quote is escaped too.
+std::string HtmlText(std::string_view text, bool quoted = false) {
   std::string html;
-  for (char character : text) html += HtmlGlyph(static_cast<std::uint8_t>(character));
+  for (char character : text) {
+    if (quoted && character == '"') {
+      html += "&quot;";
+    } else {
+      html += HtmlGlyph(static_cast<std::uint8_t>(character));
+    }
+  }
   return html;
 }
 
-void BeginHtml(PageWriter& writer, std::string_view title) {
+// The head: the title, and with the BBS's name a description naming it.
+void BeginHtml(PageWriter& writer, std::string_view title, std::string_view bbsName) {
   std::string& out = writer.pending;
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  if (!bbsName.empty()) {
+    out += "<meta name=\"description\" content=\"Today's callers and statistics of " + HtmlText(bbsName, true) + "\">\n";
+  }
+  out += "<title>";
   out += HtmlText(title);
   out += "</title>\n<style>\n"
          "html { background: #000000; }\n"
@@ -153,9 +172,15 @@ void AppendTextRow(PageWriter& writer, std::span<const ScreenCell> cells) {
   }
 }
 
-// A SAUCE text field: the text cut or padded with blanks to its width.
+// A SAUCE text field: the text cut or padded with blanks to its width, each
+// control byte written as "?" so that a listing of the file cannot drive a
+// terminal.
 std::string SauceField(std::string_view text, std::size_t width) {
   std::string field(text.substr(0, width));
+  for (char& character : field) {
+    auto byte = static_cast<std::uint8_t>(character);
+    if (byte < 32 || byte == 127) character = '?';
+  }
   field.resize(width, ' ');
   return field;
 }
@@ -174,13 +199,13 @@ std::string_view FileNameOf(std::string_view path) {
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
-std::string SauceRecord(std::string_view title, std::uint32_t fileSize, std::uint16_t lines, CalendarDate date) {
+std::string SauceRecord(const SauceTexts& texts, std::uint32_t fileSize, std::uint16_t lines, CalendarDate date) {
   char day[9];
   std::snprintf(day, sizeof day, "%04d%02d%02d", date.year % 10000, date.month % 100, date.day % 100);
   std::string record = "\x1A" "SAUCE00";
-  record += SauceField(title, 35);
-  record += SauceField("", 20);  // author
-  record += SauceField("", 20);  // group
+  record += SauceField(texts.title, 35);
+  record += SauceField(texts.author, 20);
+  record += SauceField(texts.group, 20);
   record += day;
   record += SauceNumber(fileSize, 4);
   record += '\x01';  // data type: character
@@ -196,14 +221,16 @@ std::string SauceRecord(std::string_view title, std::uint32_t fileSize, std::uin
   return record;
 }
 
-void WritePage(std::string_view dosPath, PageFormat format, std::FILE* out) {
-  PageReader reader;
-  OpenPage(reader, dosPath);
-  PageWriter writer;
+namespace {
+
+// The page of the open reader into the writer's stream or file, the reader
+// closed at the end.
+void WritePageWith(PageReader& reader, std::string_view dosPath, const PageRequest& request, PageWriter& writer) {
+  PageFormat format = request.format;
   writer.format = format;
-  writer.out = out;
-  std::string_view title = FileNameOf(dosPath);
-  if (format == PageFormat::html) BeginHtml(writer, title);
+  std::string_view fileName = FileNameOf(dosPath);
+  std::string_view title = request.bbsName.empty() ? fileName : request.bbsName;
+  if (format == PageFormat::html) BeginHtml(writer, title, request.bbsName);
   PageLine line;
   while (ReadPageLine(reader, line)) {
     for (std::size_t row = 0; row < RowCount(line); ++row) {
@@ -221,8 +248,30 @@ void WritePage(std::string_view dosPath, PageFormat format, std::FILE* out) {
   Flush(writer);
   if (format == PageFormat::ansi) {
     auto lines = static_cast<std::uint16_t>(std::min<std::size_t>(writer.rows, 0xFFFF));
-    writer.pending = SauceRecord(title, writer.bytesWritten, lines, TodayDate());
+    SauceTexts texts{fileName, request.sysopName, request.bbsName};
+    writer.pending = SauceRecord(texts, writer.bytesWritten, lines, TodayDate());
     Flush(writer);
   }
-  if (std::fflush(out) != 0 || std::ferror(out)) RuntimeError(diskWriteError, "write of standard output");
+}
+
+}  // namespace
+
+void WritePage(std::string_view dosPath, const PageRequest& request, std::FILE* out) {
+  PageReader reader;
+  OpenPage(reader, dosPath);
+  PageWriter writer;
+  writer.out = out;
+  WritePageWith(reader, dosPath, request, writer);
+  if (std::fflush(out) != 0 || std::ferror(out)) RuntimeError(diskWriteError, standardOutputFailure);
+}
+
+void WritePageToFile(std::string_view dosPath, const PageRequest& request, std::string_view outputPath) {
+  PageReader reader;
+  OpenPage(reader, dosPath);
+  TextWriter file;
+  CreateTextWriter(file, outputPath, true);
+  PageWriter writer;
+  writer.file = &file;
+  WritePageWith(reader, dosPath, request, writer);
+  CloseTextWriter(file);
 }
