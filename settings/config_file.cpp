@@ -110,7 +110,9 @@ AnalyserSettings ReadSettings(std::string_view path) {
   settings.sysopName = HeldValue(7, ReadLine(reader, maxTextLength));
   std::string showLocalsLine = HeldValue(8, ReadLine(reader, 1));
   settings.showLocals = showLocalsLine.empty() ? 0 : showLocalsLine[0];
-  for (int line = 9; line <= 12; ++line) settings.excludeNames[line - 9] = HeldValue(line, ReadLine(reader, maxTextLength));
+  for (int line = 9; line <= 12; ++line) {
+    settings.excludeNames[line - 9] = HeldValue(line, ReadLine(reader, maxTextLength));
+  }
   CloseTextReader(reader);
   return settings;
 }

@@ -3,6 +3,7 @@
 // form all take it from here.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 // What the save does to a value beyond dropping its trailing blanks.

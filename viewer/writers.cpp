@@ -101,7 +101,8 @@ void BeginHtml(PageWriter& writer, std::string_view title, std::string_view bbsN
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   if (!bbsName.empty()) {
-    out += "<meta name=\"description\" content=\"Today's callers and statistics of " + HtmlText(bbsName, true) + "\">\n";
+    out += "<meta name=\"description\" content=\"Today's callers and statistics of ";
+    out += HtmlText(bbsName, true) + "\">\n";
   }
   out += "<title>";
   out += HtmlText(title);
