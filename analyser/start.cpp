@@ -56,10 +56,9 @@ void ShowUsage() {
 
 // The alert box; the plain line after it names the file that is missing.
 void ShowNotConfigured(const std::string& configPath) {
-  constexpr std::string_view notConfigured = "TOLVANE not configured! Create .CFG File!";
   OpenAlertBox();
-  WriteCentredInWindow(1, notConfigured);
-  WriteAfterScreen(std::string(notConfigured) + " " + configPath + " was not found.", ConsoleStream::errors);
+  WriteCentredInWindow(1, notConfiguredText);
+  WriteAfterScreen(NotConfiguredLine(configPath), ConsoleStream::errors);
   Pause(4000);
   CursorOn();
   CloseAnalyserScreen(5, 200);

@@ -142,7 +142,7 @@ int RunHistory(int argc, const char* const* argv) {
     return 1;
   }
   if (!FileExists(request.configPath)) {
-    WriteAfterScreen("TOLVANE not configured! Create .CFG File!", ConsoleStream::errors);
+    WriteAfterScreen(NotConfiguredLine(request.configPath), ConsoleStream::errors);
     return 1;
   }
   run = AnalyserRun{};

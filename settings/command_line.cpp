@@ -38,6 +38,10 @@ void WriteOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), 
 
 std::string VersionText() { return std::string("Tolvane ") + productVersion + " (build " + TOLVANE_BUILD_VERSION + ")"; }
 
+std::string NotConfiguredLine(std::string_view configPath) {
+  return std::string(notConfiguredText) + " " + std::string(configPath) + " was not found.";
+}
+
 bool ArgumentMissing(int argc, const char* const* argv) {
   if (argc < 2) return true;
   std::string_view argument = argv[1];

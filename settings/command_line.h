@@ -10,6 +10,12 @@ inline constexpr const char* productVersion = "v3.03";
 // The argument counts as missing when it is absent, empty or one blank.
 bool ArgumentMissing(int argc, const char* const* argv);
 
+// What a program says when its configuration file is not there.
+inline constexpr std::string_view notConfiguredText = "TOLVANE not configured! Create .CFG File!";
+
+// The plain line of it for standard error, naming the file not found.
+std::string NotConfiguredLine(std::string_view configPath);
+
 // The version line: "Tolvane v3.03 (build N.N.N)".
 std::string VersionText();
 

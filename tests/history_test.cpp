@@ -259,7 +259,7 @@ TEST_F(HistoryRun, RefusesAWrongCommandLine) {
   EXPECT_EQ(RunHistoryWith({"--days", "1", "--history", "NODE2.HIS", "-o", "P.BBS", "T.CFG"}), 0);
   EXPECT_TRUE(PathExistsForTest("NODE2.HIS"));
   EXPECT_EQ(RunHistoryWith({"MISSING.CFG"}), 1);
-  EXPECT_EQ(TestLinesAfterScreen().back().text, "TOLVANE not configured! Create .CFG File!");
+  EXPECT_EQ(TestLinesAfterScreen().back().text, "TOLVANE not configured! Create .CFG File! MISSING.CFG was not found.");
 }
 
 TEST_F(HistoryRun, RefusesToWriteOverItsInputs) {

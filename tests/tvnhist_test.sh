@@ -34,7 +34,7 @@ done
 "$history" --help | grep -q '^Exit codes:' || fail "--help: no exit codes"
 "$history" MISSING.CFG > out 2> err
 expect "not configured: exit code" "$?" 1
-expect "not configured: standard error" "$(cat err)" "TOLVANE not configured! Create .CFG File!"
+expect "not configured: standard error" "$(cat err)" "TOLVANE not configured! Create .CFG File! MISSING.CFG was not found."
 
 # The page on standard output, every line ended by CR LF.
 "$history" TOLVAN1.CFG > page 2> err
