@@ -32,9 +32,9 @@ constexpr int fieldColumn = 18;
 std::string FieldSpec(int line) {
   const ConfigLine& entry = ConfigLineAt(line);
   char mark = entry.type == 'N' ? 'N' : entry.keepsCase ? 'G' : 'C';
-  char spec[9];
-  std::snprintf(spec, sizeof spec, "%c%02d%02d%02d%c", entry.type, line, fieldColumn, entry.width, mark);
-  return spec;
+  char layout[9];
+  std::snprintf(layout, sizeof layout, "%c%02d%02d%02d%c", entry.type, line, fieldColumn, entry.width, mark);
+  return layout;
 }
 
 std::array<std::string, fieldCount> FieldSpecs() {
