@@ -6,8 +6,6 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -249,15 +247,6 @@ TEST(ViewerHtml, TitleAndDescriptionEscaped) {
   }
 }
 
-// The names in the current directory, in order.
-std::string Listing() {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename());
-  std::string listing;
-  for (const std::string& name : names) listing += name + " ";
-  return listing;
-}
-
 // --output: the same bytes as standard output gets, replacing the old file
 // only when complete; a failed write or a missing page leaves the old file
 // and nothing beside it.
@@ -270,7 +259,7 @@ TEST(ViewerOutput, ReplacesTheFileOnlyWhenComplete) {
   WriteWholeFile("OUT.ANS", "yesterday");
   WritePageToFile("TODAY.BBS", request, "out.ans");
   EXPECT_EQ(ReadWholeFile("OUT.ANS"), expected) << "the existing file, named in any case";
-  EXPECT_EQ(Listing(), "OUT.ANS TODAY.BBS ");
+  EXPECT_EQ(DirectoryListing("."), "OUT.ANS TODAY.BBS ");
 
   struct Case {
     const char* what;
@@ -304,7 +293,7 @@ TEST(ViewerOutput, ReplacesTheFileOnlyWhenComplete) {
     EXPECT_EQ(number, c.number);
     EXPECT_EQ(report, c.report);
     EXPECT_EQ(ReadWholeFile("OUT.ANS"), "yesterday");
-    EXPECT_EQ(Listing(), "OUT.ANS TODAY.BBS ");
+    EXPECT_EQ(DirectoryListing("."), "OUT.ANS TODAY.BBS ");
   }
 }
 
