@@ -18,10 +18,15 @@ constexpr std::string_view usageLines =
 
 constexpr std::string_view exitCodes = "   0  done: saved, left with Esc, or the usage shown\n";
 
+// The editor reads no log and keeps line 4 as text.
+constexpr std::string_view errorCodes =
+    "   3  path not found         5  access denied\n"
+    " 100  disk read error      101  disk write error\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (AnswerInformationOption(argc, argv, usageLines, exitCodes)) return 0;
+  if (AnswerInformationOption(argc, argv, usageLines, exitCodes, errorCodes)) return 0;
   ConsoleStart();
   try {
     int code = RunEditor(argc, argv);

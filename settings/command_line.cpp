@@ -25,9 +25,7 @@ constexpr std::string_view configurationLines =
     "  12  fourth name to leave out\n"
     "\n";
 
-constexpr std::string_view runtimeExitCodes =
-    "   2  file not found         3  path not found       5  access denied\n"
-    " 100  disk read error      101  disk write error   106  line 4 is not a number\n"
+constexpr std::string_view runtimeErrorLine =
     "      (a file error ends the run with \"Runtime error N at ...\" on standard error)\n"
     "\n"
     "The README (README.md in the source, share/doc/tolvane where installed) tells more.\n";
@@ -49,7 +47,7 @@ bool ArgumentMissing(int argc, const char* const* argv) {
 }
 
 bool AnswerInformationOption(int argc, const char* const* argv, std::string_view programLines,
-                             std::string_view programExitCodes) {
+                             std::string_view programExitCodes, std::string_view errorCodes) {
   if (argc != 2) return false;
   std::string_view option = argv[1];
   if (option == "--version" || option == "-V") {
@@ -61,6 +59,7 @@ bool AnswerInformationOption(int argc, const char* const* argv, std::string_view
   WriteOut(configurationLines);
   WriteOut("Exit codes:\n");
   WriteOut(programExitCodes);
-  WriteOut(runtimeExitCodes);
+  WriteOut(errorCodes);
+  WriteOut(runtimeErrorLine);
   return true;
 }

@@ -19,9 +19,17 @@ std::string NotConfiguredLine(std::string_view configPath);
 // The version line: "Tolvane v3.03 (build N.N.N)".
 std::string VersionText();
 
+// The run-time error numbers of a program that reads the configuration and
+// the activity log, for its exit codes.
+inline constexpr std::string_view logReaderErrorCodes =
+    "   2  file not found         3  path not found       5  access denied\n"
+    " 100  disk read error      101  disk write error   106  line 4 is not a number\n";
+
 // With --help (-h) or --version (-V) as the only argument, writes on
 // standard output the usage (the program's own lines, the configuration's
-// twelve lines, the exit codes with the program's own first) or the
-// version, and gives true; any other command line gives false.
+// twelve lines, the program's own exit codes, then the run-time errors it
+// may stop with) or the version, and gives true; any other command line
+// gives false.
 bool AnswerInformationOption(int argc, const char* const* argv, std::string_view programLines,
-                             std::string_view programExitCodes);
+                             std::string_view programExitCodes,
+                             std::string_view errorCodes = logReaderErrorCodes);

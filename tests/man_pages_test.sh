@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The manual pages: each renders in the man macros without a single groff
-# warning (-ww turns them all on), and names every option that its
-# program's --help names, so that a new option cannot go unmentioned.
+# warning (-ww turns them all on), names every option that its program's
+# --help names, so that a new option cannot go unmentioned, and gives every
+# exit code that the --help's table lists ("NNN  what it means").
 # Usage: man_pages_test.sh BIN_DIR SOURCE_DIR
 set -u
 source "${BASH_SOURCE[0]%/*}/check_support.bash"
@@ -23,6 +24,10 @@ for program in "${programs[@]}"; do
   warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
   [ -z "$warnings" ] || fail "${page##*/} warns: $warnings"
   text=$(groff -man -Tascii -P-cbou "$page" 2> /dev/null)
+  exit_status=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' <<< "$text")
+  for code in $("$bin_dir/$program" --help | sed -n '/^Exit codes:/,$p' | grep -oE '(^| )[0-9]{1,3}  [a-z]' | grep -oE '[0-9]+'); do
+    grep -qwE -- "$code" <<< "$exit_status" || fail "${page##*/} does not give $program's exit code $code"
+  done
   for option in $("$bin_dir/$program" --help | options_in); do
     grep -qE -- "(^|[^-[:alnum:]])$option([^-[:alnum:]]|\$)" <<< "$text" ||
       fail "${page##*/} does not name $program's option $option"
