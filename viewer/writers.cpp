@@ -202,7 +202,8 @@ std::string_view FileNameOf(std::string_view path) {
 
 std::string SauceRecord(const SauceTexts& texts, std::uint32_t fileSize, std::uint16_t lines, CalendarDate date) {
   char day[9];
-  std::snprintf(day, sizeof day, "%04d%02d%02d", date.year % 10000, date.month % 100, date.day % 100);
+  std::snprintf(day, sizeof day, "%04u%02u%02u", static_cast<unsigned>(date.year) % 10000,
+                static_cast<unsigned>(date.month) % 100, static_cast<unsigned>(date.day) % 100);
   std::string record = "\x1A" "SAUCE00";
   record += SauceField(texts.title, 35);
   record += SauceField(texts.author, 20);
