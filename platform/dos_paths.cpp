@@ -86,22 +86,35 @@ std::string ResolveDosPath(std::string_view dosPath) {
   return resolved;
 }
 
-bool FindFirstFile(std::string_view dosName) {
+bool HasWildcard(std::string_view dosPath) {
+  std::size_t split = dosPath.find_last_of("\\/");
+  std::string_view last = split == std::string_view::npos ? dosPath : dosPath.substr(split + 1);
+  return last.find_first_of("*?") != std::string_view::npos;
+}
+
+std::vector<std::string> MatchingFiles(std::string_view dosName) {
   std::size_t split = dosName.find_last_of("\\/");
   std::string_view pattern = split == std::string_view::npos ? dosName : dosName.substr(split + 1);
+  std::string_view written = dosName.substr(0, dosName.size() - pattern.size());  // directory as written
   std::string directory;
   if (split != std::string_view::npos) {
-    directory = ResolveDosPath(dosName.substr(0, split + 1));
+    directory = ResolveDosPath(written);
     if (directory.empty() || directory.back() != '/') directory += '/';
   } else if (dosName.size() >= 2 && dosName[1] == ':') {
     pattern.remove_prefix(2);
+    written = dosName.substr(0, 2);
   }
-  if (pattern.empty()) return false;
+  std::vector<std::string> matches;
+  if (pattern.empty()) return matches;
   for (const std::string& name : DirectoryNames(directory)) {
-    if (name[0] != '.' && WildcardMatch(pattern, name) && IsRegularFile(directory + name)) return true;
+    if (name[0] != '.' && WildcardMatch(pattern, name) && IsRegularFile(directory + name)) {
+      matches.push_back(std::string(written) + name);
+    }
   }
-  return false;
+  return matches;
 }
+
+bool FindFirstFile(std::string_view dosName) { return !MatchingFiles(dosName).empty(); }
 
 std::vector<std::string> DirectoryNames(const std::string& directory) {
   std::vector<std::string> names;

@@ -17,8 +17,17 @@ std::string ResolveDosPath(std::string_view dosPath);
 // the host path it resolved to in parentheses where that differs.
 std::string FileLocation(std::string_view operation, std::string_view name, std::string_view nativePath);
 
-// True when an ordinary (regular, not hidden) file matches the name, whose
-// last component may hold the wildcards * and ?. Never fails.
+// True when the last component of the path holds a wildcard, * or ?.
+bool HasWildcard(std::string_view dosPath);
+
+// Every ordinary (regular, not hidden) file that matches the name, whose
+// last component may hold the wildcards * and ?, in the byte order of the
+// names on the host: each as the directory part of `dosName` as written
+// followed by the file's host name. A directory that matches is passed
+// over. Never fails: a missing directory has no matches.
+std::vector<std::string> MatchingFiles(std::string_view dosName);
+
+// True when an ordinary file matches the name (MatchingFiles). Never fails.
 bool FindFirstFile(std::string_view dosName);
 
 // The toolkit's file-exists test: FindFirstFile of the name.

@@ -34,6 +34,10 @@ ssize_t FaultableRead(int descriptor, void* buffer, std::size_t count) {
   return FaultInjected(FileOperation::read) ? -1 : read(descriptor, buffer, count);
 }
 
+off_t FaultableSeek(int descriptor, off_t offset) {
+  return FaultInjected(FileOperation::read) ? -1 : lseek(descriptor, offset, SEEK_SET);
+}
+
 ssize_t FaultableWrite(int descriptor, const void* buffer, std::size_t count) {
   return FaultInjected(FileOperation::write) ? -1 : write(descriptor, buffer, count);
 }

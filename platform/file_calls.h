@@ -16,6 +16,8 @@ int FaultableOpen(FileOperation operation, const char* path, int flags, mode_t m
 // mkstemp(3), a create.
 int FaultableMkstemp(char* pattern);
 ssize_t FaultableRead(int descriptor, void* buffer, std::size_t count);
+// lseek(2) from the start of the file, a read: where the reading begins.
+off_t FaultableSeek(int descriptor, off_t offset);
 ssize_t FaultableWrite(int descriptor, const void* buffer, std::size_t count);
 // copy_file_range(2) from the current offsets, a write.
 ssize_t FaultableCopyRange(int from, int to, std::size_t count);

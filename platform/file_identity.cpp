@@ -34,6 +34,10 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 
 }  // namespace
 
+bool NameSameFile(std::string_view dosPath, std::string_view otherPath) {
+  return SameFile(IdentityOf(dosPath), IdentityOf(otherPath));
+}
+
 void RefuseCreateOverFiles(std::string_view dosPath, std::initializer_list<std::string_view> others) {
   FileIdentity output = IdentityOf(dosPath);
   for (std::string_view other : others) {

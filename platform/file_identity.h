@@ -8,3 +8,7 @@
 // is there yet, by directory and name). Empty names in `others` are passed
 // over; a device is never the same file as another.
 void RefuseCreateOverFiles(std::string_view dosPath, std::initializer_list<std::string_view> others);
+
+// True when the two names are one regular file, or one name not there yet
+// (RefuseCreateOverFiles' test). Never fails.
+bool NameSameFile(std::string_view dosPath, std::string_view otherPath);

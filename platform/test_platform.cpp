@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -48,6 +49,9 @@ struct TestPlatform {
   bool hardLinkPlanted = false;
   std::vector<FileOperation> fileOperations;
   int lockWaitLimit = 10 * 60 * 1000;
+  std::size_t appendingFileOperation = 0;  // 0: none
+  std::string appendPath;
+  std::string appendBytes;
 };
 
 TestPlatform test;
@@ -100,6 +104,12 @@ void TestPlantLinkAtFileOperation(std::size_t n, const std::string& linkPath, co
   test.plantedLink = linkPath;
   test.plantedTarget = target;
   test.hardLinkPlanted = hard;
+}
+
+void TestAppendBeforeFileOperation(std::size_t n, const std::string& path, const std::string& bytes) {
+  test.appendingFileOperation = n;
+  test.appendPath = path;
+  test.appendBytes = bytes;
 }
 
 const std::vector<FileOperation>& TestFileOperations() { return test.fileOperations; }
@@ -205,6 +215,9 @@ int InjectedFileFault(FileOperation operation) {
     } else {
       std::filesystem::create_symlink(test.plantedTarget, test.plantedLink);
     }
+  }
+  if (test.fileOperations.size() == test.appendingFileOperation) {
+    std::ofstream(test.appendPath, std::ios::binary | std::ios::app) << test.appendBytes;
   }
   return test.fileOperations.size() == test.failingFileOperation ? test.fileFault : 0;
 }

@@ -73,6 +73,11 @@ void TestFailFileOperation(std::size_t n, int error);
 void TestPlantLinkAtFileOperation(std::size_t n, const std::string& linkPath, const std::string& target,
                                   bool hard = false);
 
+// A file growing while it is read, as a log that the BBS appends to: right
+// before file operation number `n` (counted as above) the bytes are
+// appended to the host file at `path`. Nothing is appended after the reset.
+void TestAppendBeforeFileOperation(std::size_t n, const std::string& path, const std::string& bytes);
+
 // The file operations done since the reset (the failed one included), in
 // order: their number is the size.
 const std::vector<FileOperation>& TestFileOperations();

@@ -74,6 +74,14 @@ void StartTextReader(TextReader& reader, int descriptor) {
   reader.ctrlZ = false;
 }
 
+void OpenTextReaderAt(TextReader& reader, std::string_view dosPath, std::uint64_t offset, std::size_t bufferSize) {
+  OpenTextReader(reader, dosPath);
+  reader.buffer.resize(bufferSize);
+  if (FaultableSeek(reader.descriptor, static_cast<off_t>(offset)) < 0) {
+    RuntimeError(diskReadError, FileLocation("read of", reader.name, reader.nativePath));
+  }
+}
+
 bool TextAtEnd(TextReader& reader) {
   return reader.position == reader.filled && !FillReader(reader);
 }

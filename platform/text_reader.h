@@ -2,6 +2,7 @@
 // with RuntimeError and its DOS error number.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,11 @@ void OpenTextReader(TextReader& reader, std::string_view dosPath);
 // from its current offset; with -1, a file at its end. The name and the
 // native path are the caller's to set.
 void StartTextReader(TextReader& reader, int descriptor);
+
+// OpenTextReader with the reading begun at byte `offset` of the file,
+// through a buffer of `bufferSize` bytes: for one of several readers of a
+// file at once.
+void OpenTextReaderAt(TextReader& reader, std::string_view dosPath, std::uint64_t offset, std::size_t bufferSize);
 
 // True at the end of the file (physical end or Ctrl-Z next).
 bool TextAtEnd(TextReader& reader);

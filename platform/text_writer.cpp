@@ -26,6 +26,7 @@ void FlushWriter(TextWriter& writer) {
     if (put <= 0) RuntimeError(diskWriteError, FileLocation("write of", writer.name, writer.nativePath));
     sent += static_cast<std::size_t>(put);
   }
+  writer.sent += writer.used;
   writer.used = 0;
 }
 
@@ -42,6 +43,7 @@ void StartWriter(TextWriter& writer, std::string_view dosPath) {
   writer.nativePath = ResolveDosPath(dosPath);
   writer.stagingPath.clear();
   writer.used = 0;
+  writer.sent = 0;
 }
 
 // Makes room for a new file: a regular file with one link in its place (a
@@ -216,6 +218,7 @@ bool CopyRestInSystem(TextReader& source, TextWriter& target) {
     if (copied < 0) RuntimeError(diskWriteError, FileLocation("write of", target.name, target.nativePath));
     if (copied == 0) break;
     begun = true;
+    target.sent += static_cast<std::uint64_t>(copied);
   }
   source.physicalEnd = true;
   source.position = source.filled = 0;

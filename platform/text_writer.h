@@ -4,6 +4,7 @@
 // with RuntimeError and its DOS error number.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ struct TextWriter {
   std::string stagingPath; // the new file while a safe replacement is written
   std::vector<char> buffer;
   std::size_t used = 0;    // bytes of the buffer waiting to be written
+  std::uint64_t sent = 0;  // bytes written to the file
   ~TextWriter();
 };
 
@@ -46,6 +48,10 @@ void CloseTextWriter(TextWriter& writer);
 // mean once it is in place. A file that was there and is written in place
 // (a device) is opened for writing alone and gives nothing back.
 void CloseTextWriterToRead(TextWriter& writer, TextReader& reader);
+
+// The size of the file once what is written so far is flushed: where the
+// next line will begin.
+inline std::uint64_t TextWriterSize(const TextWriter& writer) { return writer.sent + writer.used; }
 
 // Copies what is left of the reader's file to the end of the writer's, byte
 // for byte, inside the system (copy_file_range) when both are regular files

@@ -296,6 +296,52 @@ TEST(FileExistsSearch, FindsOrdinaryFilesOnly) {
   for (const Case& c : cases) EXPECT_EQ(FindFirstFile(c.name), c.found) << c.name;
 }
 
+TEST(FileExistsSearch, ListsTheMatchingFilesInByteOrderOfTheirNames) {
+  ScopedWorkDirectory work;
+  std::filesystem::create_directories("LOGS/NODE3.LOG");  // a directory that matches
+  for (const char* name : {"LOGS/node2.log", "LOGS/NODE1.LOG", "LOGS/Node10.log", "LOGS/.NODE4.LOG", "LOGS/NODES.TXT"}) {
+    WriteWholeFile(name, "x");
+  }
+  std::filesystem::create_symlink("NODE1.LOG", "LOGS/NODE5.LOG");
+  struct Case {
+    const char* name;
+    std::vector<std::string> matches;
+  } cases[] = {
+      {"C:LOGS\\NODE*.LOG", {"C:LOGS\\NODE1.LOG", "C:LOGS\\NODE5.LOG", "C:LOGS\\Node10.log", "C:LOGS\\node2.log"}},
+      {"logs/node?.log", {"logs/NODE1.LOG", "logs/NODE5.LOG", "logs/node2.log"}},
+      {"LOGS\\NODE1.LOG", {"LOGS\\NODE1.LOG"}},
+      {"LOGS\\NODE3.LOG", {}},
+      {"LOGS\\*.DAT", {}},
+      {"NOWHERE\\*.LOG", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MatchingFiles(c.name), c.matches) << c.name;
+  for (const auto& [name, wild] : {std::pair{"C:\\LOGS\\NODE*.LOG", true}, {"LOGS\\NODE?", true},
+                                   {"LOG?\\NODE1.LOG", false}, {"ACTIVITY.LOG", false}}) {
+    EXPECT_EQ(HasWildcard(name), wild) << name;
+  }
+}
+
+TEST(DosTextFiles, AReaderBegunAtAnOffsetOfTheWrittenSize) {
+  ScopedWorkDirectory work;
+  TextWriter writer;
+  CreateTextWriter(writer, "ROWS.DAT");
+  WriteTextLine(writer, "first");
+  std::uint64_t second = TextWriterSize(writer);
+  WriteTextLine(writer, std::string(70000, 'x'));  // past one buffer
+  std::uint64_t third = TextWriterSize(writer);
+  WriteTextLine(writer, "third");
+  CloseTextWriter(writer);
+  EXPECT_EQ(second, 7u);
+  EXPECT_EQ(third, 70009u);
+  TextReader last, middle;
+  OpenTextReaderAt(last, "ROWS.DAT", third, 16);
+  OpenTextReaderAt(middle, "ROWS.DAT", second, 16);
+  EXPECT_EQ(NextTextLine(middle, 255), std::string(255, 'x'));
+  EXPECT_EQ(NextTextLine(last, 255), "third");
+  EXPECT_TRUE(TextAtEnd(last));
+  EXPECT_EQ(NextTextLine(middle, 255), "third");
+}
+
 TEST(SafeReplacement, KeepsThePermissionBitsAndLeavesNoStagingFile) {
   ScopedWorkDirectory work;
   WriteWholeFile("TOLVAN1.CFG", "old\r\n");
