@@ -1,5 +1,11 @@
 #include "analyser/bulletin.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "analyser/caller_rows.h"
 #include "analyser/page_text.h"
 #include "analyser/run_state.h"
 #include "analyser/statistics.h"
@@ -61,8 +67,62 @@ bool AnyoneExcluded() {
   return false;
 }
 
+// One log's rows in WORK.DAT, read from where they begin up to where the
+// next log's begin.
+struct LogRows {
+  TextReader own;
+  TextReader* reader = &own;
+  std::uint64_t left = 0;  // bytes of the log's rows not read yet
+  std::string_view row;    // the row to take next, while there is one
+  bool hasRow = false;
+};
+
+// The buffer of each log's reader but the first: small, as a run may read
+// many logs.
+constexpr std::size_t logRowsBufferSize = 1 << 14;
+
+void TakeNextRow(LogRows& rows) {
+  rows.hasRow = rows.left > 0 && !TextAtEnd(*rows.reader);
+  if (!rows.hasRow) return;
+  rows.row = NextTextLine(*rows.reader, maxTextLength);
+  // Every row is one line ending in CR LF.
+  rows.left -= std::min<std::uint64_t>(rows.left, rows.row.size() + 2);
+}
+
+// The rows of several logs, merged: next always the row of the smallest
+// time cell (compared byte by byte, an empty one first), on equal times
+// the row of the log read first; each log's rows in their own order.
+// `first` reads WORK.DAT from its start.
+void MergeCallerRows(TextReader& first, TextWriter& page) {
+  const std::vector<std::uint64_t>& begin = run.logRowsBegin;
+  std::vector<LogRows> logs(begin.size());
+  for (std::size_t i = 0; i < logs.size(); ++i) {
+    logs[i].left = i + 1 < begin.size() ? begin[i + 1] - begin[i] : UINT64_MAX;
+    if (i == 0) {
+      logs[i].reader = &first;
+    } else if (logs[i].left > 0) {
+      OpenTextReaderAt(logs[i].own, workFileName, begin[i], logRowsBufferSize);
+    }
+    TakeNextRow(logs[i]);
+  }
+  for (;;) {
+    LogRows* next = nullptr;
+    for (LogRows& rows : logs) {
+      if (rows.hasRow && (next == nullptr || TimeCellOf(rows.row) < TimeCellOf(next->row))) next = &rows;
+    }
+    if (next == nullptr) break;
+    if (!IsExcluded(next->row)) WriteTextLine(page, next->row);
+    TakeNextRow(*next);
+  }
+  for (std::size_t i = 1; i < logs.size(); ++i) {
+    if (logs[i].own.descriptor >= 0) CloseTextReader(logs[i].own);
+  }
+}
+
 void WriteCallerRows(TextReader& rows, TextWriter& page) {
-  if (AnyoneExcluded()) {
+  if (run.logRowsBegin.size() > 1) {
+    MergeCallerRows(rows, page);
+  } else if (AnyoneExcluded()) {
     std::string row;
     while (!TextAtEnd(rows)) {
       ReadTextLine(rows, row, maxTextLength);

@@ -10,6 +10,8 @@
 
 CallerRow callerRow;
 
+void StartCallerRows() { callerRow = CallerRow{}; }
+
 // The cells are fitted in place: a cell keeps its width from row to row,
 // so its characters are only written over.
 void LeftAlignText(std::string& cell, std::string_view text, int width) {
@@ -163,4 +165,11 @@ void WriteCallerRow() {
   callerRow.carrierMark = defaultCarrierMark;
   callerRow.newUserMark = defaultNewUserMark;
   callerRow.nameColor = defaultNameColor;
+}
+
+std::string_view TimeCellOf(std::string_view row) {
+  // After the separator and the time's colour, up to the next colour code:
+  // the time is disarmed, so it holds no "@".
+  std::string_view cell = row.substr(std::min(row.size(), static_cast<std::size_t>(separatorWidth + colorWidth)));
+  return cell.substr(0, std::min<std::size_t>(cell.find('@'), timeWidth));
 }

@@ -31,6 +31,10 @@ struct CallerRow {
 
 extern CallerRow callerRow;
 
+// Puts the row back as a run begins it: no cells, the default marks and
+// colour.
+void StartCallerRows();
+
 // The call events that mark the row written next, each with its own mark
 // and the colour of the caller's name and place.
 enum class CallEvent { exceededTime, sleeper, newUser, droppedCarrier };
@@ -49,6 +53,10 @@ void TakeMinutes(std::string_view line);
 
 // Appends the row to the work file and puts back the marks and colour.
 void WriteCallerRow();
+
+// The time cell of a row as WriteCallerRow wrote it: the time as the row
+// holds it, empty for a row made before any logon line.
+std::string_view TimeCellOf(std::string_view row);
 
 // The last step of every cell taken from the log line: the BBS's code
 // characters become look-alikes it does not act on ('@' the CP437 alpha

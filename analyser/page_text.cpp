@@ -70,7 +70,7 @@ void CopyOwnTextFile(TextReader& source, TextWriter& target) {
 }
 
 void CreateDisplayFile(TextWriter& page, std::string_view output, std::string_view otherOutput) {
-  RefuseCreateOverFiles(output,
-                        {run.settings.activityLogPath, run.configPath, run.headerPath, workFileName, otherOutput});
+  for (const std::string& log : run.logNames) RefuseCreateOverFiles(output, {log});
+  RefuseCreateOverFiles(output, {run.configPath, run.headerPath, workFileName, otherOutput});
   CreateTextWriter(page, output, /*safeReplace*/ true);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_writer.h"
 #include "settings/config_file.h"
@@ -23,6 +24,8 @@ struct AnalyserRun {
   std::string headerPath;
   std::string versionText;
   std::string fillLine;
+  std::vector<std::string> logNames;          // the logs that line 1 names, in the order they are read
+  std::vector<std::uint64_t> logRowsBegin;    // where each log's rows begin in WORK.DAT, in that order
 };
 
 extern AnalyserRun run;

@@ -1,10 +1,14 @@
 #include "analyser/scan.h"
 
 #include <string_view>
+#include <utility>
 
+#include "analyser/caller_rows.h"
 #include "analyser/classify.h"
 #include "analyser/run_state.h"
 #include "platform/cells.h"
+#include "platform/dos_paths.h"
+#include "platform/file_identity.h"
 #include "platform/runtime_error.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
@@ -34,11 +38,15 @@ constexpr int echoWidth = 75;
 
 void EchoLine(std::string_view line) { WriteLine(line.substr(0, echoWidth)); }
 
-// Every line of the log classified, its rows written to the work file,
-// both files closed.
-void ScanIntoWorkFile(TextReader& log) {
+// Every line of one log classified and echoed, its rows going to the work
+// file, as a run over that log alone would have it: the caller row starts
+// afresh and the log's last line has its own step. The counters and the
+// spinner go on from the logs before.
+void ScanLog(TextReader& log) {
+  StartCallerRows();
+  run.logRowsBegin.push_back(TextWriterSize(workFile));
   std::string_view line = NextTextLine(log, maxTextLength);
-  ShowProgress(run.progressStyle);
+  if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle);
   do {
     TurnSpinner(run.progressStyle);
     if (ClassifyUnlessSkipped(line)) {
@@ -53,6 +61,18 @@ void ScanIntoWorkFile(TextReader& log) {
   // text still counts, and the day's pages and screens of every earlier
   // run were made that way.
   ClassifyLine(line);
+}
+
+// Every log in turn, each read to the end it has when its turn comes, the
+// first one already open; then the end marked on screen and the files
+// closed.
+void ScanIntoWorkFile(TextReader& log) {
+  ScanLog(log);
+  for (std::size_t next = 1; next < run.logNames.size(); ++next) {
+    CloseTextReader(log);
+    OpenTextReader(log, run.logNames[next]);
+    ScanLog(log);
+  }
   WriteAt(7, 3, "Scanning Complete...", MakeAttribute(142, 1));
   WriteAt(8, 3, "Creation Complete...", MakeAttribute(143, 1));
   CloseTextReader(log);
@@ -80,6 +100,18 @@ void TurnSpinner(std::int16_t style) {
   std::string_view spinner = SpinnerCharacter(style);
   WriteAt(7, 14, spinner, MakeAttribute(15, 1));
   WriteAt(8, 14, spinner, MakeAttribute(10, 1));
+}
+
+std::vector<std::string> ActivityLogNames(const std::string& configuredPath) {
+  if (!HasWildcard(configuredPath)) return {configuredPath};
+  std::vector<std::string> logs;
+  for (std::string& name : MatchingFiles(configuredPath)) {
+    // The run's own work file, whatever node's, is no log.
+    if (!NameSameFile(name, workFileName)) logs.push_back(std::move(name));
+  }
+  // Nothing matches: the path itself, whose open stops as a missing log's does.
+  if (logs.empty()) logs.push_back(configuredPath);
+  return logs;
 }
 
 void ScanActivityLog(TextReader& log) {

@@ -1,12 +1,23 @@
-// The scan of the activity log: one pass, one line in memory.
+// The scan of the activity logs: one pass over each, one line in memory.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/text_reader.h"
 
-// Creates WORK.DAT and reads the whole log, open from its first line:
-// classifies and echoes its lines, the rows going to WORK.DAT, marks the
-// end on screen and closes both files. A stop on the way removes WORK.DAT.
+// The logs that configuration line 1 names: the one file, or, with a
+// wildcard in its last component, every regular file that matches, in the
+// byte order of their names (WORK.DAT passed over). Where nothing matches,
+// the path itself, so that its open stops as that of a missing log.
+std::vector<std::string> ActivityLogNames(const std::string& configuredPath);
+
+// Creates WORK.DAT and reads the logs of run.logNames one after the other,
+// the first open from its first line (`log`, which then reads the others):
+// classifies and echoes their lines, each log as a run over it alone
+// would, the counters summed and the rows going to WORK.DAT, each log's
+// from where run.logRowsBegin notes; marks the end on screen and closes the
+// files. A stop on the way removes WORK.DAT.
 void ScanActivityLog(TextReader& log);
 
 // Advances the spinner of the style and draws the two progress lines.

@@ -30,7 +30,7 @@ constexpr int notConfiguredExit = 1;
 void SetStartingValues() {
   run = AnalyserRun{};
   counters = DailyCounters{};
-  callerRow = CallerRow{};
+  StartCallerRows();
   run.progressStyle = static_cast<std::int16_t>(std::max(RandomBelow(6), 1));
   run.progressStep = 1;
   run.versionText = productVersion;
@@ -108,8 +108,9 @@ void AnalyseLog() {
   // The analyser's screen is complete: shown now, not at the presenter's
   // next turn in the long work that follows.
   PresentScreen();
+  run.logNames = ActivityLogNames(run.settings.activityLogPath);
   TextReader log;
-  OpenTextReader(log, run.settings.activityLogPath);
+  OpenTextReader(log, run.logNames.front());
   DirectoryLock turn;
   TakeTurnInWorkDirectory(turn);
   ScanActivityLog(log);

@@ -76,7 +76,7 @@ void StartTextReader(TextReader& reader, int descriptor) {
 
 void OpenTextReaderAt(TextReader& reader, std::string_view dosPath, std::uint64_t offset, std::size_t bufferSize) {
   OpenTextReader(reader, dosPath);
-  reader.buffer.resize(bufferSize);
+  std::vector<char>(bufferSize).swap(reader.buffer);
   if (FaultableSeek(reader.descriptor, static_cast<off_t>(offset)) < 0) {
     RuntimeError(diskReadError, FileLocation("read of", reader.name, reader.nativePath));
   }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "analyser/scan.h"
 #include "platform/test_platform.h"
 #include "tests/test_support.h"
 
@@ -24,7 +25,8 @@ std::string Config(const std::string& logPath, char showLocals = 'Y', const std:
 }
 
 // Node 1: a row before any logon line, a time going backwards, and a
-// carrier dropped after its last row; node 2: the same logon time as a
+// carrier dropped after its last row; node 2 (read last: its name is in
+// lower case): a row before any logon line too, the same logon time as a
 // call of node 1, its last line without a line end; node 3: no logon line
 // at all; node 4: empty.
 const std::pair<const char*, const char*> nodeLogs[] = {
@@ -38,6 +40,7 @@ const std::pair<const char*, const char*> nodeLogs[] = {
      "12:10 Time Logged: 10 with 50 minutes left\r\n"
      "12:11 Off by DROPPING CARRIER\r\n"},
     {"node2.log",
+     "09:59 Time Logged: 1 with 59 minutes left\r\n"
      "10:00 DAG DAHL [4] - ODDA, NORWAY at 2400 bps\r\n"
      "10:05 Time Logged: 5 with 55 minutes left\r\n"
      "11:00 EVA EK [5] - UMEA, SWEDEN at 57600 bps\r\n"
@@ -77,8 +80,10 @@ std::vector<std::string> TableRows(const std::string& page) {
 std::vector<std::string> CountCells(const std::string& page) {
   std::vector<std::string> cells;
   const std::string separator = "@01@\xBA@0F@";
+  bool statistics = false;
   for (const std::string& line : PageLines(page)) {
-    if (!line.starts_with(separator)) continue;
+    statistics = statistics || line.find("System Statistics For") != std::string::npos;
+    if (!statistics || !line.starts_with(separator)) continue;
     for (std::size_t at = separator.size(); at + 12 <= line.size(); at += 12 + separator.size()) {
       std::string cell = line.substr(at, 12);
       cells.push_back(cell.substr(cell.find_first_not_of(' '), cell.find_last_not_of(' ') - cell.find_first_not_of(' ') + 1));
@@ -112,7 +117,7 @@ class NodeLogs : public ::testing::Test {
 };
 
 // The row taken next is the one of the smallest time cell (an empty one
-// first), on equal times the one of the log first in name order; each
+// first), on equal times the one of the log first in byte order; each
 // log's rows keep their order. Each row is what a run over its log alone
 // makes: node 3's row before any logon has no cells of node 2, and node
 // 2's first row no mark of the carrier node 1 dropped.
@@ -120,12 +125,12 @@ TEST_F(NodeLogs, RowsAreMergedByTimeEachAsItsLogAloneMakesIt) {
   std::vector<std::vector<std::string>> alone;
   for (const auto& [name, text] : nodeLogs) alone.push_back(TableRows(PageAlone(name)));
   ASSERT_EQ(alone[0].size(), 4u);
-  ASSERT_EQ(alone[1].size(), 2u);
+  ASSERT_EQ(alone[1].size(), 3u);
   ASSERT_EQ(alone[2].size(), 1u);
   ASSERT_EQ(alone[3].size(), 0u);
 
   ASSERT_EQ(Run(Config("NODE?.LOG")), 0) << LastStopReport();
-  const std::pair<int, int> merged[] = {{1, 0}, {3, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {1, 3}};
+  const std::pair<int, int> merged[] = {{1, 0}, {3, 0}, {2, 0}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {1, 3}};
   std::vector<std::string> expected;
   for (const auto& [node, row] : merged) expected.push_back(alone[static_cast<std::size_t>(node - 1)][static_cast<std::size_t>(row)]);
   EXPECT_EQ(TableRows(ReadWholeFile("OUT.BBS")), expected);
@@ -160,7 +165,7 @@ TEST_F(NodeLogs, AnExcludeNameLeavesOutItsRowsInEveryLog) {
   WriteWholeFile("NODE3.LOG", "13:00 ANNA AHO [9] - OULU, FINLAND at 2400 bps\r\n13:09 Time Logged: 9 with 1 left\r\n");
   ASSERT_EQ(Run(Config("NODE*.LOG", 'Y', "OULU")), 0) << LastStopReport();
   std::vector<std::string> rows = TableRows(ReadWholeFile("OUT.BBS"));
-  ASSERT_EQ(rows.size(), 5u);
+  ASSERT_EQ(rows.size(), 6u);
   for (const std::string& row : rows) EXPECT_EQ(row.find("OULU"), std::string::npos) << row;
   EXPECT_EQ(CountCells(ReadWholeFile("OUT.BBS"))[11], "6");  // excluded callers still count
 }
@@ -189,7 +194,7 @@ TEST_F(NodeLogs, WhatAWildcardMatches) {
       {"NODE*.TXT", 2, "Runtime error 2 at open of NODE*.TXT.", 0},
       {"LOGS\\NODE9.*", 2, "Runtime error 2 at open of LOGS\\NODE9.* (logs/NODE9.*).", 0},
       {"NOWHERE\\*.LOG", 3, "Runtime error 3 at open of NOWHERE\\*.LOG (NOWHERE/*.LOG).", 0},
-      {"LOGS\\NODE?.LOG", 0, "", 2},
+      {"LOGS\\NODE?.LOG", 0, "", 3},
   };
   std::filesystem::rename("LOGS", "logs");
   for (const Case& c : cases) {
@@ -203,15 +208,37 @@ TEST_F(NodeLogs, WhatAWildcardMatches) {
   }
 }
 
+// The names the scan reads: a path without a wildcard as it is, else the
+// matches less the work file (a stale one, or another node's), else the
+// path itself for its open to fail.
+TEST_F(NodeLogs, TheLogsOfLineOne) {
+  WriteWholeFile("WORK.DAT", "@0F@STALE ROW\r\n");
+  WriteWholeFile("NODE5.DAT", "");
+  struct Case {
+    const char* path;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"MISSING.LOG", {"MISSING.LOG"}},
+      {"NODE?.LOG", {"NODE1.LOG", "NODE3.LOG", "NODE4.LOG", "node2.log"}},
+      {"*.DAT", {"NODE5.DAT"}},
+      {"WORK.DA?", {"WORK.DA?"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ActivityLogNames(c.path), c.names) << c.path;
+}
+
 // The log window goes on through the logs, each echoed as a run over it
 // alone echoes it (its last line not, an empty log as one empty line),
 // and the spinner goes on with them.
 TEST_F(NodeLogs, TheLogWindowGoesThroughTheLogsInTurn) {
   ASSERT_EQ(Run(Config("NODE*.LOG")), 0) << LastStopReport();
+  // The bottom row is the one to write next.
   const std::string shown[] = {
-      "12:10 Time Logged: 10 with 50 minutes left", "10:00 DAG DAHL [4] - ODDA, NORWAY at 2400 bps",
-      "10:05 Time Logged: 5 with 55 minutes left",  "11:00 EVA EK [5] - UMEA, SWEDEN at 57600 bps",
-      "08:00 New user added",                       "",
+      "",  // node 4's one line, after node 3's
+      "09:59 Time Logged: 1 with 59 minutes left",
+      "10:00 DAG DAHL [4] - ODDA, NORWAY at 2400 bps",
+      "10:05 Time Logged: 5 with 55 minutes left",
+      "11:00 EVA EK [5] - UMEA, SWEDEN at 57600 bps",
+      "",
   };
   for (int row = 18; row <= 23; ++row) {
     std::string expected = shown[row - 18];
@@ -273,6 +300,7 @@ long PeakMemoryOfRun() {
 // Rows are not held in memory for the merge: logs a hundred times longer
 // take no more memory.
 TEST_F(NodeLogs, MemoryStaysFlatAsTheLogsGrow) {
+  std::filesystem::remove("node2.log");
   std::vector<long> peaks;
   for (int calls : {200, 20000}) {
     // Written line by line: the test holds no log in memory either.
