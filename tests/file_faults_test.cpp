@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,22 +68,42 @@ std::set<std::string> NamesIn(const std::string& directory) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-const std::string config =
-    "ACT.LOG\r\nOUT.BBS\r\nOUT.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n";
 const std::string log =
     "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n14:31 JOHN DOE Time Logged: 26 with 34 left\r\nend\r\n";
+
+// The activity log of a run as line 1 names it, and the logs it reads.
+struct RunSetup {
+  const char* name;
+  std::string logPath;
+  std::vector<std::pair<std::string, std::string>> logs;
+};
+
+void PrintTo(const RunSetup& setup, std::ostream* out) { *out << setup.name; }
+
+const RunSetup oneLog = {"one log", "ACT.LOG", {{"ACT.LOG", log}}};
+// Three logs, the second with the earlier caller, so that the rows are merged.
+const RunSetup threeLogs = {
+    "three logs",
+    "ACT?.LOG",
+    {{"ACT1.LOG", log},
+     {"ACT2.LOG", "09:12 JANE ROE [1] - on locally\r\n09:40 Time Logged: 28 with 92 left\r\n"},
+     {"ACT3.LOG", ""}}};
 const std::string header = "@0F@ON THE BOARD TODAY\r\n";
 const std::string oldColourPage = "@0F@YESTERDAY'S CALLERS\r\n";
 const std::string oldRipPage = "!|YESTERDAY'S RIP PAGE\r\n";
 
 class FileFaults : public ::testing::Test {
  protected:
+  std::string Config() const {
+    return setup.logPath + "\r\nOUT.BBS\r\nOUT.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n";
+  }
+
   // The files of before the run: its inputs and yesterday's pages, nothing else.
   void PutFilesOfBefore() {
     for (const std::string& name : NamesIn(".")) std::filesystem::remove_all(name);
     std::filesystem::create_directory("HDR");
-    WriteWholeFile("T.CFG", config);
-    WriteWholeFile("ACT.LOG", log);
+    WriteWholeFile("T.CFG", Config());
+    for (const auto& [name, text] : setup.logs) WriteWholeFile(name, text);
     WriteWholeFile("HDR/TOLVAN1.HDR", header);
     WriteWholeFile("OUT.BBS", oldColourPage);
     WriteWholeFile("OUT.RIP", oldRipPage);
@@ -111,17 +133,28 @@ class FileFaults : public ::testing::Test {
     completeRows = ReadWholeFile("WORK.DAT");
   }
 
+  RunSetup setup = oneLog;
   ScopedWorkDirectory work;
   std::vector<FileOperation> operationsOfRun;
   std::string newColourPage, newRipPage, completeRows;
 };
 
-TEST_F(FileFaults, EachOperationOfARunStopsItLeavingOnlyWholeFiles) {
+class RunFileFaults : public FileFaults, public ::testing::WithParamInterface<RunSetup> {
+ protected:
+  RunFileFaults() { setup = GetParam(); }
+};
+
+TEST_P(RunFileFaults, EachOperationOfARunStopsItLeavingOnlyWholeFiles) {
   ASSERT_NE(newColourPage, oldColourPage);
   ASSERT_NE(completeRows, "");
   std::set<FileOperation> kinds(operationsOfRun.begin(), operationsOfRun.end());
   EXPECT_EQ(kinds.size(), std::size(faultCases)) << "a kind of file operation that the run does not pass its fault by";
-  const std::set<std::string> filesOfRun = {"T.CFG", "ACT.LOG", "HDR", "OUT.BBS", "OUT.RIP", "WORK.DAT"};
+  std::set<std::string> filesOfRun = {"T.CFG", "HDR", "OUT.BBS", "OUT.RIP", "WORK.DAT"};
+  std::set<std::string> logsUnread;  // each log is read, and a failed read names it
+  for (const auto& [name, text] : setup.logs) {
+    filesOfRun.insert(name);
+    logsUnread.insert(name);
+  }
   bool workFileWritten = true;  // until its first close: then it is read back
   for (std::size_t n = 1; n <= operationsOfRun.size(); ++n) {
     const FaultCase& fault = CaseOf(operationsOfRun[n - 1]);
@@ -143,8 +176,11 @@ TEST_F(FileFaults, EachOperationOfARunStopsItLeavingOnlyWholeFiles) {
     EXPECT_TRUE(report.starts_with("Runtime error " + std::to_string(number) + " at ") && report.ends_with("."));
     EXPECT_TRUE(NamesStepOf(report.substr(report.find(" at ") + 4), fault)) << "the location names another step";
 
-    EXPECT_EQ(ReadWholeFile("T.CFG"), config);
-    EXPECT_EQ(ReadWholeFile("ACT.LOG"), log);
+    EXPECT_EQ(ReadWholeFile("T.CFG"), Config());
+    for (const auto& [name, text] : setup.logs) {
+      EXPECT_EQ(ReadWholeFile(name), text);
+      if (report == "Runtime error 100 at read of " + name + ".") logsUnread.erase(name);
+    }
     EXPECT_EQ(ReadWholeFile("HDR/TOLVAN1.HDR"), header);
     EXPECT_EQ(NamesIn("HDR"), std::set<std::string>{"TOLVAN1.HDR"});
     EXPECT_TRUE(colour == oldColourPage || colour == newColourPage) << colour;
@@ -164,7 +200,10 @@ TEST_F(FileFaults, EachOperationOfARunStopsItLeavingOnlyWholeFiles) {
       EXPECT_FALSE(Contains(report, "write of OUT.BBS")) << "the day's rows lost on a full disk";
     }
   }
+  EXPECT_TRUE(logsUnread.empty()) << "no read named " << *logsUnread.begin();
 }
+
+INSTANTIATE_TEST_SUITE_P(Logs, RunFileFaults, ::testing::Values(oneLog, threeLogs));
 
 // The editor from its start to the save on F1 of a changed line 1, with
 // file operation `n` failing with `error` (0: none); the exit code, or the
@@ -198,7 +237,7 @@ TEST_F(FileFaults, EachOperationOfAnEditorSaveKeepsTheOldConfigurationOrAWholeNe
     EXPECT_EQ(stop.number, saving ? fault.numberWriting : fault.numberReading);
     EXPECT_TRUE(NamesStepOf(stop.location, fault)) << stop.location;
     std::string kept = ReadWholeFile("T.CFG");
-    EXPECT_TRUE(kept == config || kept == newConfig) << kept;
+    EXPECT_TRUE(kept == Config() || kept == newConfig) << kept;
     EXPECT_EQ(NamesIn("."), filesOfBefore);
   }
 }

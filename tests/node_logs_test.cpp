@@ -208,6 +208,16 @@ TEST_F(NodeLogs, WhatAWildcardMatches) {
   }
 }
 
+// A display file that is one of the logs read is refused, as the one log
+// of a run without a wildcard is.
+TEST_F(NodeLogs, ADisplayFileNamingALogIsRefused) {
+  std::string config = Config("NODE*.LOG");
+  config.replace(config.find("OUT.BBS"), 7, "NODE2.LOG");
+  EXPECT_EQ(Run(config), 5);
+  EXPECT_EQ(LastStopReport(), "Runtime error 5 at create of NODE2.LOG (node2.log).");
+  EXPECT_EQ(ReadWholeFile("node2.log"), nodeLogs[1].second);
+}
+
 // The names the scan reads: a path without a wildcard as it is, else the
 // matches less the work file (a stale one, or another node's), else the
 // path itself for its open to fail.
