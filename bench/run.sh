@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The analyser's benchmark: whole runs over generated activity logs of
 # 10,000, 1,000,000 and 10,000,000 lines beside two references measured on
-# the same files, then the instructions of a run on the 1,000,000-line log
-# beside grep's and mawk's, then the screen output of a run inside tmux,
-# then the micro-benchmarks.
+# the same files, then a run over the logs of eight nodes beside one over
+# the same lines joined, then the instructions of a run on the
+# 1,000,000-line log beside grep's and mawk's, then the screen output of a
+# run inside tmux, then the micro-benchmarks.
 #
 #   bench/run.sh [BUILD_DIR]        (default: build/bench)
 #
 # BENCH_SIZES (line counts), BENCH_RUNS (runs of each timing, the best is
-# shown; default 3) and BENCH_COUNTED_LINES (the log whose instructions are
-# counted; default 1000000) may be set in the environment. Logs and the
+# shown; default 3), BENCH_COUNTED_LINES (the log whose instructions are
+# counted; default 1000000), BENCH_NODES and BENCH_NODE_LINES (the nodes'
+# logs; default 8 of 1000000 lines) may be set in the environment. Logs and the
 # files written go to BUILD_DIR/scratch; the largest log and its files take
 # about 1.3 GB.
 set -euo pipefail
@@ -20,6 +22,8 @@ scratch=$build_dir/scratch
 read -r -a sizes <<< "${BENCH_SIZES:-10000 1000000 10000000}"
 runs=${BENCH_RUNS:-3}
 counted_lines=${BENCH_COUNTED_LINES:-1000000}
+nodes=${BENCH_NODES:-8}
+node_lines=${BENCH_NODE_LINES:-1000000}
 seed=1995
 # Text of the last part of the analyser's screen to be drawn at start-up.
 screen_marker="Activity Log Window"
@@ -29,9 +33,10 @@ screen_marker="Activity Log Window"
 source "$source_dir/tools/install_packages.bash"
 bench_packages=(mawk grep valgrind tmux libbenchmark-dev)
 
-# The twelve configuration lines, DOS text; no header file, nobody excluded.
+# The twelve configuration lines, DOS text, into FILE, with the log LOG
+# (default ACTIVITY.LOG); no header file, nobody excluded.
 write_config() {
-  printf '%s\r\n' ACTIVITY.LOG TODAY.BBS TODAY.RIP 1 'HEADERS\' 'Bench BBS' 'Bench Sysop' Y '' '' '' '' > "$1"
+  printf '%s\r\n' "${2:-ACTIVITY.LOG}" TODAY.BBS TODAY.RIP 1 'HEADERS\' 'Bench BBS' 'Bench Sysop' Y '' '' '' '' > "$1"
 }
 
 # The CPU seconds (user + system) of the finished children in the output
@@ -60,13 +65,33 @@ least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 < b + 0) ? a 
 # The value that follows NAME in a pty_meter report.
 field() { awk -v name="$1" '{ for (i = 1; i < NF; i += 2) if ($i == name) print $(i + 1) }' "$2"; }
 
-# One analyser run through the pseudo-terminal meter, its files written anew.
+# One analyser run through the pseudo-terminal meter, its files written
+# anew, with the configuration CONFIG (default BENCH.CFG).
 analyser_run() {
-  local dir=$1 report=$2
+  local dir=$1 report=$2 config=${3:-BENCH.CFG}
   rm -f "$dir"/TODAY.BBS "$dir"/TODAY.RIP "$dir"/WORK.DAT
   sync
   (cd "$dir" && "$build_dir/bin/pty_meter" --marker "$screen_marker" --report "$report" -- \
-    "$build_dir/bin/tolvan30_unpaused" BENCH.CFG)
+    "$build_dir/bin/tolvan30_unpaused" "$config")
+}
+
+# The CPU seconds (user + system) in a pty_meter report.
+cpu_of_run() {
+  awk -v u="$(field user_s "$1")" -v s="$(field sys_s "$1")" 'BEGIN { printf "%.3f", u + s }'
+}
+
+# The best CPU seconds of `runs` analyser runs in DIR with CONFIG.
+best_cpu() {
+  local dir=$1 config=$2 best=''
+  for ((run = 1; run <= runs; run++)); do
+    analyser_run "$dir" "$dir/meter.txt" "$config"
+    if [[ $(field exit "$dir/meter.txt") != 0 ]]; then
+      echo "the analyser failed on $dir with $config: $(cat "$dir/meter.txt")" >&2
+      exit 1
+    fi
+    best=$(least "$(cpu_of_run "$dir/meter.txt")" "$best")
+  done
+  echo "$best"
 }
 
 # The file work the analyser's design cannot do without: read the log,
@@ -141,8 +166,7 @@ for lines in "${sizes[@]}"; do
       exit 1
     fi
     ours=$(least "$(field seconds "$dir/meter.txt")" "$ours")
-    ours_cpu=$(least "$(awk -v u="$(field user_s "$dir/meter.txt")" -v s="$(field sys_s "$dir/meter.txt")" \
-      'BEGIN { printf "%.3f", u + s }')" "$ours_cpu")
+    ours_cpu=$(least "$(cpu_of_run "$dir/meter.txt")" "$ours_cpu")
     peak=$(awk -v a="$peak" -v b="$(field peak_rss_kib "$dir/meter.txt")" 'BEGIN { print (b > a) ? b : a }')
     read -r wall cpu <<< "$(floor_run "$dir" "$(wc -c < "$dir/TODAY.BBS")")"
     floor=$(least "$wall" "$floor") floor_cpu=$(least "$cpu" "$floor_cpu")
@@ -157,6 +181,28 @@ for lines in "${sizes[@]}"; do
       oc / ac, p }'
 done
 for lines in "${sizes[@]}"; do echo "  ${per_line[$lines]} at $lines lines"; done
+
+echo
+echo "All nodes (best of $runs): $nodes logs of $node_lines lines (seeds $((seed + 1)) to $((seed + nodes))),"
+echo "read through the wildcard NODE*.LOG, beside one run over the same lines joined in one file;"
+echo "CPU seconds (user + system) of each, and the nodes' over the joined."
+dir=$scratch/nodes
+rm -rf "$dir"
+mkdir -p "$dir"
+for ((node = 1; node <= nodes; node++)); do
+  "$build_dir/bin/generate_log" "$node_lines" $((seed + node)) > "$dir/NODE$(printf '%03d' "$node").LOG"
+done
+cat "$dir"/NODE*.LOG > "$dir/ACTIVITY.LOG"
+write_config "$dir/BENCH.CFG"
+write_config "$dir/NODES.CFG" 'NODE*.LOG'
+joined_cpu=$(best_cpu "$dir" BENCH.CFG)
+joined_peak=$(field peak_rss_kib "$dir/meter.txt")
+nodes_cpu=$(best_cpu "$dir" NODES.CFG)
+nodes_peak=$(field peak_rss_kib "$dir/meter.txt")
+printf '%8s %12s %10s %9s\n' '' cpu_s peak_kib ratio
+printf '%8s %12.3f %10d\n' joined "$joined_cpu" "$joined_peak"
+awk -v c="$nodes_cpu" -v p="$nodes_peak" -v j="$joined_cpu" 'BEGIN { printf "%8s %12.3f %10d %9.3f\n", "nodes", c, p, c / j }'
+rm -rf "$dir"
 
 echo
 echo "Instructions (callgrind) on the $counted_lines-line log: ours = the whole run through the"
