@@ -25,7 +25,7 @@ struct ConfigLine {
 };
 
 inline constexpr std::array<ConfigLine, 12> configLines = {{
-    {"Activity Log..:", 'S', 60, false, SaveRule::asTyped, "Line  1: COMPLETE Path\\Filename of ACTIVITY Log", 15, 2},
+    {"Activity Log..:", 'S', 60, false, SaveRule::asTyped, "Line  1: COMPLETE Path\\Filename of ACTIVITY Log (* ? for every node)", 15, 2},
     {"@ Output File.:", 'S', 60, false, SaveRule::asTyped, "Line  2: COMPLETE Path\\Filename of @Color Output File", 16, 2},
     {"RIP Out File..:", 'S', 60, false, SaveRule::asTyped, "Line  3: COMPLETE Path\\Filename of RIP Output File", 17, 2},
     {"No. of Headers:", 'N', 1, true, SaveRule::oneWhenEmpty, "Line  4: Number of External Header files to use", 18, 2},

@@ -119,7 +119,7 @@ TEST_F(ConfigEditor, TheFormScreen) {
     std::string text;
   };
   const Help help[] = {
-      {15, 2, "Line  1: COMPLETE Path\\Filename of ACTIVITY Log"},
+      {15, 2, "Line  1: COMPLETE Path\\Filename of ACTIVITY Log (* ? for every node)"},
       {16, 2, "Line  2: COMPLETE Path\\Filename of @Color Output File"},
       {17, 2, "Line  3: COMPLETE Path\\Filename of RIP Output File"},
       {18, 2, "Line  4: Number of External Header files to use"},
@@ -255,6 +255,14 @@ TEST_F(ConfigEditor, CtrlSSavesAsF1Does) {
   }
   EXPECT_EQ(saved[0], DosLines({"A.LOG", "", "", "7", "\\", "", "", "", "", "", "", ""}));
   EXPECT_EQ(saved[1], saved[0]);
+}
+
+// The wildcards of a path of every node's logs are kept as typed.
+TEST_F(ConfigEditor, AWildcardLogPathIsKept) {
+  TestQueueKeys("c:\\bbs\\node*.lo?");
+  TestQueueExtendedKey(f1);
+  ASSERT_EQ(Run({"NEW.CFG"}), 0);
+  EXPECT_EQ(ReadWholeFile("NEW.CFG"), DosLines({"C:\\BBS\\NODE*.LO?", "", "", "1", "\\", "", "", "", "", "", "", ""}));
 }
 
 TEST_F(ConfigEditor, UnhandledKeyReentersTheFormOnTheSameField) {

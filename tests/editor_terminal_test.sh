@@ -204,7 +204,7 @@ labels=('Activity Log..:' '@ Output File.:' 'RIP Out File..:' 'No. of Headers:' 
 
 # Row|column|text of the help lines.
 help_lines=(
-  '15|2|Line  1: COMPLETE Path\Filename of ACTIVITY Log'
+  '15|2|Line  1: COMPLETE Path\Filename of ACTIVITY Log (* ? for every node)'
   '16|2|Line  2: COMPLETE Path\Filename of @Color Output File'
   '17|2|Line  3: COMPLETE Path\Filename of RIP Output File'
   '18|2|Line  4: Number of External Header files to use'
