@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view configurationLines =
     "The configuration file: twelve lines of text, one value each.\n"
-    "   1  the BBS's activity log, read only\n"
+    "   1  the BBS's activity log, read only (with * or ?: every matching log)\n"
     "   2  the colour display file to write\n"
     "   3  the RIP display file to write\n"
     "   4  how many header files to draw from (1 to 9)\n"
