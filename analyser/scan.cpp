@@ -46,7 +46,7 @@ void ScanLog(TextReader& log) {
   StartCallerRows();
   run.logRowsBegin.push_back(TextWriterSize(workFile));
   std::string_view line = NextTextLine(log, maxTextLength);
-  if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle);
+  if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle);  // once, at the first log's first line
   do {
     TurnSpinner(run.progressStyle);
     if (ClassifyUnlessSkipped(line)) {
