@@ -330,7 +330,10 @@ TEST_F(NodeLogs, MemoryStaysFlatAsTheLogsGrow) {
     ASSERT_GT(peaks.back(), 0);
     ASSERT_EQ(TableRows(ReadWholeFile("OUT.BBS")).size(), static_cast<std::size_t>(4 * calls));
   }
-  EXPECT_LT(peaks[1] - peaks[0], 1024) << peaks[0] << " KiB, then " << peaks[1] << " KiB";
+  // The larger logs' 80,000 rows are 15 MiB: held, they would show. The
+  // allowance is for the address sanitizer, which keeps freed memory back
+  // for a while (about 1.3 MiB here).
+  EXPECT_LT(peaks[1] - peaks[0], 4096) << peaks[0] << " KiB, then " << peaks[1] << " KiB";
 }
 
 }  // namespace
