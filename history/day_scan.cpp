@@ -2,6 +2,7 @@
 
 #include "analyser/caller_rows.h"
 #include "analyser/classify.h"
+#include "analyser/scan.h"
 #include "platform/text_reader.h"
 #include "platform/text.h"
 
@@ -37,18 +38,22 @@ int HourOfLine(std::string_view line) {
 
 HistoryDay ScanDay() {
   counters = DailyCounters{};
-  callerRow = CallerRow{};
   HistoryDay day;
   day.date = TodayDate();
-  TextReader log;
-  OpenTextReader(log, run.settings.activityLogPath);
-  std::string_view line = NextTextLine(log, maxTextLength);
-  do {
-    CountLine(day, line, /*skipping*/ true);
-    line = NextTextLine(log, maxTextLength);
-  } while (!TextAtEnd(log));
-  CountLine(day, line, /*skipping*/ false);  // the line read last, as the scan does
-  CloseTextReader(log);
+  // Every node's log when line 1 names them with a wildcard, each read as
+  // the analyser's scan reads it.
+  for (const std::string& name : ActivityLogNames(run.settings.activityLogPath)) {
+    StartCallerRows();
+    TextReader log;
+    OpenTextReader(log, name);
+    std::string_view line = NextTextLine(log, maxTextLength);
+    do {
+      CountLine(day, line, /*skipping*/ true);
+      line = NextTextLine(log, maxTextLength);
+    } while (!TextAtEnd(log));
+    CountLine(day, line, /*skipping*/ false);  // the line read last, as the scan does
+    CloseTextReader(log);
+  }
   day.counters = counters;
   return day;
 }

@@ -3,8 +3,8 @@
 #pragma once
 #include "history/history_file.h"
 
-// Scans the activity log of the settings in `run` as the analyser's scan
-// does and gives the counters and the calls of each hour, by the time at
+// Scans the activity log of the settings in `run` (every log that matches,
+// with a wildcard) as the analyser's scan does and gives the counters and the calls of each hour, by the time at
 // the start of each logon line, dated today. Writes nothing.
 HistoryDay ScanDay();
 

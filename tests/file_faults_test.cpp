@@ -281,7 +281,7 @@ TEST_F(FileFaults, EachOperationOfAHistoryRunKeepsTheOldHistoryAndPageOrWholeNew
     std::string page = ReadWholeFile("WEEK.BBS");
     EXPECT_TRUE(history == oldHistory || history == newHistory) << history;
     EXPECT_TRUE(page == oldColourPage || (page == newPage && history == newHistory)) << page;
-    EXPECT_EQ(ReadWholeFile("T.CFG"), config);
+    EXPECT_EQ(ReadWholeFile("T.CFG"), Config());
     EXPECT_EQ(ReadWholeFile("ACT.LOG"), log);
     EXPECT_EQ(NamesIn("."), filesOfBefore);
   }

@@ -113,6 +113,25 @@ TEST(HistoryScan, CountsTheCallsOfEachHourFromTheLogonLines) {
   }
 }
 
+// With a wildcard in line 1 every node's log counts, each as it would
+// alone: its last line counted even with a skip text.
+TEST(HistoryScan, CountsEveryNodesLogThroughAWildcard) {
+  ScopedWorkDirectory work;
+  TestResetPlatform();
+  UseSettings('Y');
+  run.settings.activityLogPath = "NODE?.LOG";
+  WriteWholeFile("NODE1.LOG", "09:02 A B [1] - X at 2400 bps\r\n18:02 EVENT at 2400 bps");
+  WriteWholeFile("NODE2.LOG", "09:30 C D [2] - Y at 14400 bps\r\n23:10 E F [3] - Z at 300 bps\r\n");
+  HistoryDay day = ScanDay();
+  EXPECT_EQ(day.counters.totalCalls, 4);
+  EXPECT_EQ(day.counters.baud2400, 2);
+  std::array<std::int64_t, 24> expected{};
+  expected[9] = 2;
+  expected[18] = 1;
+  expected[23] = 1;
+  EXPECT_EQ(day.hours, expected);
+}
+
 TEST(HistoryScan, GivesTheAnalysersFiguresAndWritesNoRows) {
   ScopedWorkDirectory work;
   std::string log;
