@@ -36,16 +36,6 @@ void UseSettings(char showLocals) {
   run.settings = ReadSettings("T.CFG");
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 HistoryDay Day(CalendarDate date, std::int64_t calls) {
   HistoryDay day;
   day.date = DateOfDayNumber(DayNumber(date));
@@ -193,7 +183,7 @@ TEST_F(HistoryRun, KeepsADayALineAndReplacesItsOwnDay) {
   EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-04 5", "1995-03-05 3", "1995-03-06 1"}));
   ASSERT_EQ(RunOn({1996, 2, 29, 4}, 7), 0);
   EXPECT_EQ(Kept().back(), "1996-02-29 7");
-  std::vector<std::string> lines = Lines(ReadWholeFile(defaultHistoryName));
+  std::vector<std::string> lines = CrLfLines(ReadWholeFile(defaultHistoryName));
   EXPECT_TRUE(lines[0].starts_with("date,baud300,baud1200,")) << lines[0];
   EXPECT_TRUE(lines[0].ends_with(",birthdays,hour00,hour01,hour02,hour03,hour04,hour05,hour06,hour07,hour08,hour09,"
                                  "hour10,hour11,hour12,hour13,hour14,hour15,hour16,hour17,hour18,hour19,hour20,"
@@ -218,7 +208,7 @@ TEST_F(HistoryRun, KeepsAtMost400Days) {
 }
 
 TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
-  const std::string header = Lines(ReadWholeFile(fixture + "history.his"))[0];
+  const std::string header = CrLfLines(ReadWholeFile(fixture + "history.his"))[0];
   const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
   struct Case {
     const char* what;
@@ -313,7 +303,7 @@ TEST_F(HistoryRun, WritesThePageAndTheHistoryOfTheFixture) {
   ASSERT_EQ(RunHistoryWith({"-o", "WEEK.BBS", "T.CFG"}), 0) << LastStopReport();
   EXPECT_EQ(ReadWholeFile("WEEK.BBS"), ReadWholeFile(fixture + "expected.bbs"));
   EXPECT_EQ(ReadWholeFile(defaultHistoryName), ReadWholeFile(fixture + "expected.his"));
-  EXPECT_LE(Lines(ReadWholeFile("WEEK.BBS")).size(), 46u);
+  EXPECT_LE(CrLfLines(ReadWholeFile("WEEK.BBS")).size(), 46u);
 }
 
 // The table's rows of a page: the day cell, the six counts, the bar.

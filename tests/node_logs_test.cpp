@@ -50,18 +50,8 @@ const std::pair<const char*, const char*> nodeLogs[] = {
 };
 
 // The rows of the callers table of a colour page, and its count lines.
-std::vector<std::string> PageLines(const std::string& page) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < page.size();) {
-    std::size_t end = page.find("\r\n", start);
-    lines.push_back(page.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 std::vector<std::string> TableRows(const std::string& page) {
-  std::vector<std::string> lines = PageLines(page);
+  std::vector<std::string> lines = CrLfLines(page);
   std::vector<std::string> rows;
   bool inTable = false;
   for (const std::string& line : lines) {
@@ -81,7 +71,7 @@ std::vector<std::string> CountCells(const std::string& page) {
   std::vector<std::string> cells;
   const std::string separator = "@01@\xBA@0F@";
   bool statistics = false;
-  for (const std::string& line : PageLines(page)) {
+  for (const std::string& line : CrLfLines(page)) {
     statistics = statistics || line.find("System Statistics For") != std::string::npos;
     if (!statistics || !line.starts_with(separator)) continue;
     for (std::size_t at = separator.size(); at + 12 <= line.size(); at += 12 + separator.size()) {

@@ -96,6 +96,16 @@ int RunHistoryWith(const std::vector<std::string>& arguments) {
 
 const std::string& LastStopReport() { return lastStopReport; }
 
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
 std::vector<std::string> ReadTextLines(const std::string& path, std::size_t capacity) {
   TextReader reader;
   OpenTextReader(reader, path);

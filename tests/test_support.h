@@ -24,6 +24,9 @@ std::string DirectoryListing(const std::string& directory);
 // The run-time error number that the operation stopped with, or 0.
 int StopNumber(const std::function<void()>& operation);
 
+// The lines of a text whose every line ends in CR LF, without their ends.
+std::vector<std::string> CrLfLines(const std::string& text);
+
 // Every line of the text file, read with ReadTextLine at `capacity`.
 std::vector<std::string> ReadTextLines(const std::string& path, std::size_t capacity);
 
