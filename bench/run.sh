@@ -3,13 +3,13 @@
 # 10,000, 1,000,000 and 10,000,000 lines beside two references measured on
 # the same files, then a run over the logs of eight nodes beside one over
 # the same lines joined, then the instructions of a run on the
-# 1,000,000-line log beside grep's and mawk's, then the screen output of a
-# run inside tmux, then the micro-benchmarks.
+# 1,000,000-line log beside grep's and mawk's and on a log of calls alone,
+# then the screen output of a run inside tmux, then the micro-benchmarks.
 #
 #   bench/run.sh [BUILD_DIR]        (default: build/bench)
 #
 # BENCH_SIZES (line counts), BENCH_RUNS (runs of each timing, the best is
-# shown; default 3), BENCH_COUNTED_LINES (the log whose instructions are
+# shown; default 5), BENCH_COUNTED_LINES (the log whose instructions are
 # counted; default 1000000), BENCH_NODES and BENCH_NODE_LINES (the nodes'
 # logs; default 8 of 1000000 lines) may be set in the environment. Logs and the
 # files written go to BUILD_DIR/scratch; the largest log and its files take
@@ -20,7 +20,7 @@ source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=$(realpath -m "${1:-$source_dir/build/bench}")
 scratch=$build_dir/scratch
 read -r -a sizes <<< "${BENCH_SIZES:-10000 1000000 10000000}"
-runs=${BENCH_RUNS:-3}
+runs=${BENCH_RUNS:-5}
 counted_lines=${BENCH_COUNTED_LINES:-1000000}
 nodes=${BENCH_NODES:-8}
 node_lines=${BENCH_NODE_LINES:-1000000}
@@ -65,11 +65,17 @@ least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 < b + 0) ? a 
 # The value that follows NAME in a pty_meter report.
 field() { awk -v name="$1" '{ for (i = 1; i < NF; i += 2) if ($i == name) print $(i + 1) }' "$2"; }
 
+# Each timed run first removes the files that the run before it left, the
+# analyser's and the floor's alike, so that both take their page cache from
+# memory freed just before: on a virtual machine, memory that has lain free
+# for long may cost several times more system time to take anew.
+clear_outputs() { rm -f "$1"/TODAY.BBS "$1"/TODAY.RIP "$1"/WORK.DAT "$1"/FLOOR.*; }
+
 # One analyser run through the pseudo-terminal meter, its files written
 # anew, with the configuration CONFIG (default BENCH.CFG).
 analyser_run() {
   local dir=$1 report=$2 config=${3:-BENCH.CFG}
-  rm -f "$dir"/TODAY.BBS "$dir"/TODAY.RIP "$dir"/WORK.DAT
+  clear_outputs "$dir"
   sync
   (cd "$dir" && "$build_dir/bin/pty_meter" --marker "$screen_marker" --report "$report" -- \
     "$build_dir/bin/tolvan30_unpaused" "$config")
@@ -94,24 +100,27 @@ best_cpu() {
   echo "$best"
 }
 
-# The file work the analyser's design cannot do without: read the log,
-# write a work file the size of the colour page through write(), copy it to
-# the colour page and that to the RIP page, delete the work file.
+# The work the analyser's design cannot do without: read the log in blocks
+# of 64 KiB and find its line ends (line_ends, memchr), write a work file
+# the size of the colour page through write(), copy it to the colour page
+# and that to the RIP page, each page synced to the disk after its copy as
+# the analyser syncs it before it replaces the old one, delete the work file.
 floor_files() {
   local dir=$1 page_bytes=$2
-  dd if="$dir/ACTIVITY.LOG" of=/dev/null bs=64K status=none
+  "$build_dir/bin/line_ends" "$dir/ACTIVITY.LOG" > "$dir/floor-line-ends.txt"
   dd if=/dev/zero of="$dir/FLOOR.DAT" bs=64K count="$page_bytes" iflag=count_bytes status=none
   cp "$dir/FLOOR.DAT" "$dir/FLOOR.BBS"
+  sync "$dir/FLOOR.BBS"
   cp "$dir/FLOOR.BBS" "$dir/FLOOR.RIP"
+  sync "$dir/FLOOR.RIP"
   rm "$dir/FLOOR.DAT"
 }
 
 floor_run() {
   local dir=$1 page_bytes=$2
-  rm -f "$dir"/FLOOR.*
+  clear_outputs "$dir"
   sync
   timed floor_files "$dir" "$page_bytes"
-  rm -f "$dir"/FLOOR.*
 }
 
 # mawk's counters of the log in DIR, run by the command given after DIR if any.
@@ -125,12 +134,14 @@ awk_run() {
   timed awk_counters "$1"
 }
 
-# The seeded log of LINES lines and its configuration, in its own directory.
+# The seeded log of LINES lines and its configuration, in its own directory
+# (scratch/LINES); with a generate_log option after LINES, that log's shape
+# (scratch/calls-only-LINES for --calls-only).
 prepare_log() {
-  local dir=$scratch/$1
+  local dir=$scratch/${2:+${2#--}-}$1
   rm -rf "$dir"
   mkdir -p "$dir"
-  "$build_dir/bin/generate_log" "$1" "$seed" > "$dir/ACTIVITY.LOG"
+  "$build_dir/bin/generate_log" ${2:+"$2"} "$1" "$seed" > "$dir/ACTIVITY.LOG"
   write_config "$dir/BENCH.CFG"
 }
 
@@ -143,12 +154,28 @@ counting_into() {
 # The instructions callgrind counted in a run, from its output file.
 instructions_in() { awk '$1 == "summary:" { print $2 }' "$1"; }
 
+# Counts the instructions of a whole analyser run in DIR through the
+# pseudo-terminal, into DIR/callgrind.ours.
+count_ours() {
+  local dir=$1
+  clear_outputs "$dir"
+  counting_into "$dir" ours
+  (cd "$dir" && "$build_dir/bin/pty_meter" --report callgrind-meter.txt -- "${counting[@]}" \
+    "$build_dir/bin/tolvan30_unpaused" BENCH.CFG)
+  if [[ $(field exit "$dir/callgrind-meter.txt") != 0 ]]; then
+    echo "the analyser failed under callgrind: $(cat "$dir/callgrind.ours.log")" >&2
+    exit 1
+  fi
+}
+
 install_missing "${bench_packages[@]}"
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF > /dev/null
-cmake --build "$build_dir" --target generate_log tolvan30_unpaused pty_meter micro_bench -j "$(nproc)" > /dev/null
+cmake --build "$build_dir" --target generate_log tolvan30_unpaused pty_meter line_ends micro_bench \
+  -j "${JOBS:-$(nproc)}" > /dev/null
 
-echo "Whole runs (best of $runs): ours = the analyser's work without its pauses; floor = the file work"
-echo "of its design (dd of the log, dd of a work file the size of the colour page, two cp, one rm);"
+echo "Whole runs (best of $runs): ours = the analyser's work without its pauses; floor = the work"
+echo "of its design (the log's line ends found with memchr, dd of a work file the size of the colour"
+echo "page, two cp, each page synced, one rm);"
 echo "awk = mawk computing the 24 counters alone. Wall-clock seconds, then CPU seconds (user + system),"
 echo "then our CPU time over the floor's and over mawk's."
 printf '%11s %12s %8s %8s %8s %8s %9s %8s %10s %8s %9s\n' lines bytes ours_s floor_s awk_s ours_cpu floor_cpu \
@@ -209,14 +236,7 @@ echo "Instructions (callgrind) on the $counted_lines-line log: ours = the whole 
 echo "pseudo-terminal; grep = grep -c -F of the 24 phrases; mawk = the counters script."
 dir=$scratch/$counted_lines
 [[ -s $dir/ACTIVITY.LOG ]] || prepare_log "$counted_lines"
-rm -f "$dir"/TODAY.BBS "$dir"/TODAY.RIP "$dir"/WORK.DAT
-counting_into "$dir" ours
-(cd "$dir" && "$build_dir/bin/pty_meter" --report callgrind-meter.txt -- "${counting[@]}" \
-  "$build_dir/bin/tolvan30_unpaused" BENCH.CFG)
-if [[ $(field exit "$dir/callgrind-meter.txt") != 0 ]]; then
-  echo "the analyser failed under callgrind: $(cat "$dir/callgrind.ours.log")" >&2
-  exit 1
-fi
+count_ours "$dir"
 # The references in the C locale: the log is code page 437 bytes, not text
 # in the machine's locale.
 counting_into "$dir" grep
@@ -232,13 +252,22 @@ done
 echo "  grep found $(cat "$dir/grep-count.txt") lines; we sent $(field updates "$dir/callgrind-meter.txt") screen updates"
 echo "  (callgrind's slowness makes more of them than a real run); our profile:"
 echo "  callgrind_annotate $dir/callgrind.ours"
+# A log of calls alone, each a logon line and its "Time Logged:" line: the
+# lines that cost the most, a caller's row made of every two.
+prepare_log "$counted_lines" --calls-only
+dir=$scratch/calls-only-$counted_lines
+count_ours "$dir"
+awk -v n="$counted_lines" -v ir="$(instructions_in "$dir/callgrind.ours")" \
+  'BEGIN { printf "  on %d lines of calls alone (a logon and its Time Logged: line each): %.0f, %.1f a line\n", n, ir, ir / n }'
+echo "  callgrind_annotate $dir/callgrind.ours"
 
 largest=${sizes[${#sizes[@]} - 1]}
 dir=$scratch/$largest
 echo
 echo "The screen of a whole run on the $largest-line log inside tmux (80 x 25):"
 socket=$scratch/tmux.socket
-rm -f "$dir/tmux-meter.txt" "$dir"/TODAY.BBS "$dir"/TODAY.RIP
+rm -f "$dir/tmux-meter.txt"
+clear_outputs "$dir"
 tmux -S "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$dir" \
   "$build_dir/bin/pty_meter --marker '$screen_marker' --report tmux-meter.txt -- $build_dir/bin/tolvan30_unpaused BENCH.CFG"
 waited=0

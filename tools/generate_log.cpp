@@ -1,11 +1,13 @@
 // Writes a synthetic BBS activity log for load tests and benchmarks:
 //
-//   generate_log LINES SEED > FILE
+//   generate_log [--calls-only] LINES SEED > FILE
 //
 // Exactly LINES lines, each ending in CR LF. The same arguments give the
 // same bytes. Calls follow one another through the day: a logon line (a
 // modem speed or a local logon), a few event lines, then "Time Logged:";
 // between calls the BBS now and then waits for calls or runs an event.
+// With --calls-only each call is its logon line and its "Time Logged:"
+// line and nothing else: every line is one that makes a caller's row.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -177,6 +179,8 @@ const PauseKind pauseKinds[] = {{noPause, 4}, {waitForCalls, 3}, {runEvent, 1}};
 
 constexpr int maxEventsPerCall = 6;
 
+bool callsOnly = false;
+
 Deck logonDeck;
 Deck eventDeck;
 Deck pauseDeck;
@@ -246,7 +250,7 @@ void WriteCall() {
   int minutes = 1 + RandomBelow(60);
   WriteLogon(start, caller);
   int events[maxEventsPerCall];
-  int count = DrawEvents(events);
+  int count = callsOnly ? 0 : DrawEvents(events);
   for (int i = 0; i < count; ++i) WriteEvent(start + (i + 1) * minutes / (count + 1), eventKinds[events[i]], caller);
   clockMinute = start + minutes;
   BeginLine(clockMinute);
@@ -286,8 +290,10 @@ bool ParseCount(const char* text, long long& value) {
 int main(int argc, char** argv) {
   long long lines = 0;
   long long seed = 0;
-  if (argc != 3 || !ParseCount(argv[1], lines) || !ParseCount(argv[2], seed)) {
-    std::fprintf(stderr, "usage: generate_log LINES SEED > FILE\n");
+  callsOnly = argc == 4 && std::strcmp(argv[1], "--calls-only") == 0;
+  char** counts = argv + (callsOnly ? 2 : 1);
+  if (argc != (callsOnly ? 4 : 3) || !ParseCount(counts[0], lines) || !ParseCount(counts[1], seed)) {
+    std::fprintf(stderr, "usage: generate_log [--calls-only] LINES SEED > FILE\n");
     return 2;
   }
   generator.seed(static_cast<std::uint32_t>(seed));
@@ -297,7 +303,7 @@ int main(int argc, char** argv) {
   linesLeft = lines;
   while (linesLeft > 0) {
     WriteCall();
-    WriteBetweenCalls();
+    if (!callsOnly) WriteBetweenCalls();
   }
   Flush();
   return 0;
