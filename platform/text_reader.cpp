@@ -10,20 +10,13 @@
 
 #include "platform/dos_paths.h"
 #include "platform/file_calls.h"
+#include "platform/line_scan.h"
 #include "platform/runtime_error.h"
 
 namespace {
 
 constexpr std::size_t readerBufferSize = 1 << 16;
 constexpr char ctrlZ = 26;
-
-// Offset in the reader's buffer of the next `byte` from its position on, or
-// `filled` when the buffer holds none.
-std::size_t OffsetOfNext(const TextReader& reader, char byte) {
-  const char* from = reader.buffer.data() + reader.position;
-  const void* found = std::memchr(from, byte, reader.filled - reader.position);
-  return found == nullptr ? reader.filled : static_cast<std::size_t>(static_cast<const char*>(found) - reader.buffer.data());
-}
 
 // Fills the reader's buffer; false at the end of the file. The buffer's
 // lines stop before a Ctrl-Z, which ends the file.
@@ -41,8 +34,6 @@ bool FillReader(TextReader& reader) {
       reader.filled = static_cast<std::size_t>(static_cast<const char*>(ctrlZAt) - reader.buffer.data());
       reader.ctrlZ = true;
     }
-    reader.nextCr = OffsetOfNext(reader, '\r');
-    reader.nextLf = OffsetOfNext(reader, '\n');
     return reader.filled > 0;
   }
 }
@@ -90,10 +81,9 @@ std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
   reader.kept.clear();
   bool split = false;
   while (reader.position < reader.filled || FillReader(reader)) {
-    if (reader.nextCr < reader.position) reader.nextCr = OffsetOfNext(reader, '\r');
-    if (reader.nextLf < reader.position) reader.nextLf = OffsetOfNext(reader, '\n');
-    std::size_t end = std::min(reader.nextCr, reader.nextLf);
-    std::string_view piece(reader.buffer.data() + reader.position, end - reader.position);
+    const char* bytes = reader.buffer.data();
+    auto end = static_cast<std::size_t>(FindLineEnd(bytes + reader.position, bytes + reader.filled) - bytes);
+    std::string_view piece(bytes + reader.position, end - reader.position);
     reader.position = end;
     if (split || end == reader.filled) {
       reader.kept.append(piece.substr(0, capacity - reader.kept.size()));

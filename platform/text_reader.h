@@ -19,8 +19,6 @@ struct TextReader {
   std::size_t filled = 0;
   bool physicalEnd = false;
   bool ctrlZ = false;  // a Ctrl-Z was read: the file ends where the buffer does
-  std::size_t nextCr = 0;  // where the buffer's next CR and LF stand (or `filled`),
-  std::size_t nextLf = 0;  // looked for again only once the position has passed them
   std::string kept;  // the last line read, when it is not in the buffer (see NextTextLine)
   ~TextReader();
 };
