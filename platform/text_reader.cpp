@@ -77,7 +77,12 @@ bool TextAtEnd(TextReader& reader) {
   return reader.position == reader.filled && !FillReader(reader);
 }
 
-std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
+namespace {
+
+// NextTextLine of any line: the whole rule, for the lines that its quick
+// path leaves (one that ends the buffer's bytes, runs across their end or
+// comes first in a block not read yet).
+[[gnu::noinline]] std::string_view NextLineAcrossBlocks(TextReader& reader, std::size_t capacity) {
   reader.kept.clear();
   bool split = false;
   while (reader.position < reader.filled || FillReader(reader)) {
@@ -106,6 +111,22 @@ std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
     return reader.kept;
   }
   return reader.kept;
+}
+
+}  // namespace
+
+std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
+  // Most lines end, CR LF and all, before the buffer's last byte: they are
+  // seen where they stand.
+  const char* bytes = reader.buffer.data();
+  const char* stop = bytes + reader.filled;
+  const char* line = bytes + reader.position;
+  const char* end = FindLineEnd(line, stop);
+  if (stop - end < 2) return NextLineAcrossBlocks(reader, capacity);
+  const char* next = end + 1 + (end[0] == '\r' && end[1] == '\n');  // the LF of a CR LF is skipped
+  if (next == stop) return NextLineAcrossBlocks(reader, capacity);
+  reader.position = static_cast<std::size_t>(next - bytes);
+  return std::string_view(line, std::min(static_cast<std::size_t>(end - line), capacity));
 }
 
 void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {
