@@ -149,6 +149,15 @@ void WriteTextPiece(TextWriter& writer, std::string_view text) {
 }
 
 void WriteTextLine(TextWriter& writer, std::string_view text) {
+  // Most lines fit into the room the buffer has left: one copy and the CR LF.
+  if (writer.buffer.size() - writer.used >= text.size() + 2) {
+    char* at = writer.buffer.data() + writer.used;
+    std::memcpy(at, text.data(), text.size());
+    at[text.size()] = '\r';
+    at[text.size() + 1] = '\n';
+    writer.used += text.size() + 2;
+    return;
+  }
   WriteTextPiece(writer, text);
   WriteTextPiece(writer, "\r\n");
 }

@@ -214,6 +214,25 @@ TEST(DosTextFiles, WrittenLinesEndInCrLf) {
   EXPECT_EQ(ReadWholeFile("OUT.TXT"), "AB\r\n\r\n");
 }
 
+// The writer's buffer of 64 KiB may end anywhere in a line or its CR LF,
+// and a line may be longer than the buffer.
+TEST(DosTextFiles, WrittenLinesRunAcrossTheBuffersEnd) {
+  ScopedWorkDirectory work;
+  constexpr std::size_t block = 1 << 16;
+  std::string longLine(2 * block + 5, 'l');
+  for (std::size_t room : {0, 1, 2, 3, 4, 5, 6}) {
+    std::string head(block - room, 'h');
+    TextWriter writer;
+    CreateTextWriter(writer, "OUT.TXT");
+    WriteTextPiece(writer, head);
+    WriteTextLine(writer, "abcd");
+    WriteTextLine(writer, longLine);
+    WriteTextLine(writer, "end");
+    CloseTextWriter(writer);
+    EXPECT_EQ(ReadWholeFile("OUT.TXT"), head + "abcd\r\n" + longLine + "\r\nend\r\n") << room;
+  }
+}
+
 TEST(FileFaults, EachStopsWithItsDosErrorNumber) {
   ScopedWorkDirectory work;
   std::filesystem::create_directories("DIR");
