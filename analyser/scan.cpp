@@ -97,9 +97,12 @@ void ShowProgress(std::int16_t style) {
 }
 
 void TurnSpinner(std::int16_t style) {
-  std::string_view spinner = SpinnerCharacter(style);
-  WriteAt(7, 14, spinner, MakeAttribute(15, 1));
-  WriteAt(8, 14, spinner, MakeAttribute(10, 1));
+  // Done for every line of the log: the two cells written, one change noted.
+  auto spinner = static_cast<std::uint8_t>(SpinnerCharacter(style)[0]);
+  ScreenCell* cells = CellsOfRows(7, 8);
+  cells[CellIndex(7, 14)] = {spinner, MakeAttribute(15, 1)};
+  cells[CellIndex(8, 14)] = {spinner, MakeAttribute(10, 1)};
+  NoteScreenChanged();
 }
 
 std::vector<std::string> ActivityLogNames(const std::string& configuredPath) {
