@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
-#include <span>
 
 #include "analyser/run_state.h"
 #include "platform/text.h"
@@ -11,23 +10,6 @@
 CallerRow callerRow;
 
 void StartCallerRows() { callerRow = CallerRow{}; }
-
-// The cells are fitted in place: a cell keeps its width from row to row,
-// so its characters are only written over.
-void LeftAlignText(std::string& cell, std::string_view text, int width) {
-  auto room = static_cast<std::size_t>(std::max(width, 0));
-  cell.resize(room);
-  auto end = std::copy_n(text.begin(), std::min(room, text.size()), cell.begin());
-  std::fill(end, cell.end(), ' ');
-}
-
-void RightAlignText(std::string& cell, std::string_view text, int width) {
-  auto room = static_cast<std::size_t>(std::max(width, 0));
-  std::size_t length = std::min(room, text.size());
-  cell.resize(room);
-  std::fill_n(cell.begin(), room - length, ' ');
-  std::copy_n(text.begin(), length, cell.end() - static_cast<std::ptrdiff_t>(length));
-}
 
 namespace {
 
@@ -56,8 +38,8 @@ static_assert(std::size(eventMarks) == static_cast<std::size_t>(CallEvent::dropp
 
 // The widths of the row's pieces. A colour code is four characters and a
 // mark nine (a colour code, its letter, "@0F@"): every text the row may
-// hold is checked against them here, and each piece is cut to its width as
-// it is put in, so the row never outgrows its buffer.
+// hold is checked against them here, and each cell is fitted to its width
+// as a line sets it, so the row never outgrows its buffer.
 constexpr int colorWidth = 4;
 constexpr int markWidth = 9;
 constexpr int timeWidth = 5;
@@ -80,6 +62,7 @@ constexpr bool PiecesFitTheirWidths() {
   return fit;
 }
 static_assert(PiecesFitTheirWidths());
+static_assert(nameWidth <= static_cast<int>(RowCell::room), "the widest cell fits into a cell's room");
 
 // Seven separators, seven colour codes, the five cells and the four marks:
 // 195 characters.
@@ -87,7 +70,7 @@ constexpr int separatorWidth = static_cast<int>(columnSeparator.size());
 constexpr int rowLength =
     7 * separatorWidth + 7 * colorWidth + timeWidth + nameWidth + fromWidth + baudWidth + minutesWidth + 4 * markWidth;
 
-// Each byte as DisarmCallerText leaves it.
+// Each byte as a cell's text is disarmed to.
 constexpr std::array<char, 256> disarmedBytes = [] {
   std::array<char, 256> bytes{};
   for (int byte = 0; byte < 256; ++byte) {
@@ -99,37 +82,57 @@ constexpr std::array<char, 256> disarmedBytes = [] {
   return bytes;
 }();
 
-// Appends at most the first `width` characters of the piece at `end`.
-// Always compiled into its caller, so that the copy of a constant piece,
-// whose length is known there, is a few moves.
-[[gnu::always_inline]] inline void Put(char*& end, std::string_view piece, int width) {
-  end = std::copy_n(piece.begin(), std::min(piece.size(), static_cast<std::size_t>(width)), end);
+// The text disarmed into the cell's characters from `at` on, blanks before
+// and after it, as `length` characters.
+void FillCell(RowCell& cell, std::size_t at, std::string_view text, std::size_t length) {
+  cell.characters.fill(' ');
+  char* to = cell.characters.data() + at;
+  const char* from = text.data();
+  for (std::size_t i = 0; i < text.size(); ++i) to[i] = disarmedBytes[static_cast<unsigned char>(from[i])];
+  cell.length = length;
 }
 
-// DisarmCallerText of the cell's first `count` characters.
-void DisarmFirst(std::string& cell, std::size_t count) {
-  for (char& character : std::span(cell.data(), std::min(count, cell.size()))) {
-    character = disarmedBytes[static_cast<unsigned char>(character)];
-  }
+// Appends the piece, exactly `width` characters, at `end`. Always compiled
+// into its caller, so that the copy, whose length is known there, is a few
+// moves (the compiler's own memcpy: the library's checks the room left at
+// run time, in a call for each piece).
+template <std::size_t width>
+[[gnu::always_inline]] inline void Put(char*& end, std::string_view piece) {
+  __builtin_memcpy(end, piece.data(), width);
+  end += width;
+}
+
+// Appends the cell at `end`: all its room is copied, a copy of known size,
+// and `end` moves on by its length, so that what follows is put over the
+// rest.
+[[gnu::always_inline]] inline void Put(char*& end, const RowCell& cell) {
+  __builtin_memcpy(end, cell.characters.data(), RowCell::room);
+  end += cell.length;
 }
 
 }  // namespace
 
-void DisarmCallerText(std::string& cell) { DisarmFirst(cell, cell.size()); }
+void LeftAlignText(RowCell& cell, std::string_view text, int width) {
+  auto room = std::min(static_cast<std::size_t>(std::max(width, 0)), RowCell::room);
+  FillCell(cell, 0, text.substr(0, room), room);
+}
+
+void RightAlignText(RowCell& cell, std::string_view text, int width) {
+  auto room = std::min(static_cast<std::size_t>(std::max(width, 0)), RowCell::room);
+  std::size_t length = std::min(room, text.size());
+  FillCell(cell, room - length, text.substr(0, length), room);
+}
 
 void TakeLogon(std::string_view line, int placeEnd, std::string_view speedText) {
-  callerRow.timeText.assign(TakePiece(line, 1, 5));
+  std::string_view time = TakePiece(line, 1, timeWidth);
+  LeftAlignText(callerRow.time, time, static_cast<int>(time.size()));  // as long as the line gives it
   std::string_view name = TakePiece(line, 7, FindText(line, "[") - 7);
   int p = FindText(line, "] -");
   std::string_view from = TakePiece(line, p + 4, placeEnd - p - 4);
   if (from.empty() || from == " ") from = "<A Distant Planet>";
-  LeftAlignText(callerRow.nameText, name, nameWidth);
-  LeftAlignText(callerRow.fromText, from, fromWidth);
-  // The blanks that fill a cell out need no disarming.
-  DisarmCallerText(callerRow.timeText);
-  DisarmFirst(callerRow.nameText, name.size());
-  DisarmFirst(callerRow.fromText, from.size());
-  RightAlignText(callerRow.baudText, speedText, baudWidth);
+  LeftAlignText(callerRow.name, name, nameWidth);
+  LeftAlignText(callerRow.from, from, fromWidth);
+  RightAlignText(callerRow.baud, speedText, baudWidth);
 }
 
 void MarkRow(CallEvent event) {
@@ -141,24 +144,24 @@ void MarkRow(CallEvent event) {
 void TakeMinutes(std::string_view line) {
   int logged = FindText(line, "Time Logged:");
   int with = FindText(line, "with");
-  RightAlignText(callerRow.minutesText, TakePiece(line, logged + 13, with - logged - 14), minutesWidth);
-  DisarmCallerText(callerRow.minutesText);
+  RightAlignText(callerRow.minutes, TakePiece(line, logged + 13, with - logged - 14), minutesWidth);
 }
 
 void WriteCallerRow() {
-  // Made in place, each piece cut to its width.
-  char row[rowLength];
+  // Made in place, each piece of its width (a cell as long as a line made
+  // it); the room after the row takes the last cell's copy.
+  char row[rowLength + RowCell::room];
   char* end = row;
   const CallerRow& r = callerRow;
-  Put(end, columnSeparator, separatorWidth); Put(end, timeColor, colorWidth); Put(end, r.timeText, timeWidth);
-  Put(end, columnSeparator, separatorWidth); Put(end, r.nameColor, colorWidth); Put(end, r.nameText, nameWidth);
-  Put(end, cellEndColor, colorWidth);
-  Put(end, columnSeparator, separatorWidth); Put(end, r.nameColor, colorWidth); Put(end, r.fromText, fromWidth);
-  Put(end, cellEndColor, colorWidth);
-  Put(end, columnSeparator, separatorWidth); Put(end, baudColor, colorWidth); Put(end, r.baudText, baudWidth);
-  Put(end, columnSeparator, separatorWidth); Put(end, minutesColor, colorWidth); Put(end, r.minutesText, minutesWidth);
-  Put(end, columnSeparator, separatorWidth); Put(end, r.newUserMark, markWidth); Put(end, r.carrierMark, markWidth);
-  Put(end, r.sleeperMark, markWidth); Put(end, r.exceededMark, markWidth); Put(end, columnSeparator, separatorWidth);
+  Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, timeColor); Put(end, r.time);
+  Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, r.nameColor); Put(end, r.name);
+  Put<colorWidth>(end, cellEndColor);
+  Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, r.nameColor); Put(end, r.from);
+  Put<colorWidth>(end, cellEndColor);
+  Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, baudColor); Put(end, r.baud);
+  Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, minutesColor); Put(end, r.minutes);
+  Put<separatorWidth>(end, columnSeparator); Put<markWidth>(end, r.newUserMark); Put<markWidth>(end, r.carrierMark);
+  Put<markWidth>(end, r.sleeperMark); Put<markWidth>(end, r.exceededMark); Put<separatorWidth>(end, columnSeparator);
   WriteTextLine(workFile, std::string_view(row, static_cast<std::size_t>(end - row)));
   callerRow.sleeperMark = defaultSleeperMark;
   callerRow.exceededMark = defaultExceededMark;

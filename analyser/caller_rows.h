@@ -3,7 +3,8 @@
 // file. The classifier says what happened; everything about the row is
 // here.
 #pragma once
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 // The row's cells and marks; the marks and the name colour go back to
@@ -14,13 +15,23 @@ inline constexpr std::string_view defaultCarrierMark = "@09@*@0F@";
 inline constexpr std::string_view defaultSleeperMark = "@0C@*@0F@";
 inline constexpr std::string_view defaultExceededMark = "@0F@*@0F@";
 
+// A cell of the row: the characters a log line gave it, at most its width
+// (none before any line has). Each cell is a fixed array, so that the row
+// is put together by copies of known size.
+struct RowCell {
+  static constexpr std::size_t room = 32;  // more than the widest cell
+  std::array<char, room> characters{};
+  std::size_t length = 0;
+  std::string_view Text() const { return {characters.data(), length}; }
+};
+
 // The callers-table row being built.
 struct CallerRow {
-  std::string timeText;
-  std::string nameText;
-  std::string fromText;
-  std::string baudText;
-  std::string minutesText;
+  RowCell time;
+  RowCell name;
+  RowCell from;
+  RowCell baud;
+  RowCell minutes;
   // The colour and the marks are always one of the program's constant texts.
   std::string_view nameColor = defaultNameColor;
   std::string_view newUserMark = defaultNewUserMark;
@@ -58,13 +69,12 @@ void WriteCallerRow();
 // holds it, empty for a row made before any logon line.
 std::string_view TimeCellOf(std::string_view row);
 
-// The last step of every cell taken from the log line: the BBS's code
-// characters become look-alikes it does not act on ('@' the CP437 alpha
-// 224, '|' the bar 179) and control bytes (below 32, and 127) blanks, so
-// that a caller's name or place cannot give the BBS or a terminal orders.
-void DisarmCallerText(std::string& cell);
-
-// Sets the cell to the text fitted to the width: blanks added after
-// (before) it, then cut to its first `width` characters.
-void LeftAlignText(std::string& cell, std::string_view text, int width);
-void RightAlignText(std::string& cell, std::string_view text, int width);
+// Sets the cell to the text fitted to the width (at most RowCell::room):
+// blanks added after (before) it, then cut to its first `width`
+// characters. As the text goes in it is disarmed, the last step of every
+// cell taken from a log line: the BBS's code characters become look-alikes
+// it does not act on ('@' the CP437 alpha 224, '|' the bar 179) and control
+// bytes (below 32, and 127) blanks, so that a caller's name or place cannot
+// give the BBS or a terminal orders.
+void LeftAlignText(RowCell& cell, std::string_view text, int width);
+void RightAlignText(RowCell& cell, std::string_view text, int width);

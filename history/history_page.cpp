@@ -142,9 +142,9 @@ std::vector<std::string> HourChart(const HistoryDay* today) {
   lines.push_back(ShadedTitle("@0F@", "Calls by the Hour For " + TodayText()));
   lines.push_back(FrameLine("@07@@01@", '\xC9', '\xCB', '\xBB', chartInside));
   for (int row = 0; row < chartRows; ++row) {
-    std::string scale;
+    RowCell scale;
     RightAlignText(scale, row == 0 ? IntToText(busiest) : "", scaleWidth);
-    std::string line = std::string(bar) + "@0F@" + scale + "@0B@";
+    std::string line = std::string(bar) + "@0F@" + std::string(scale.Text()) + "@0B@";
     for (std::int64_t calls : hours) line += " " + std::string(ColumnPiece(BarSteps(calls, busiest, 2 * chartRows), row));
     lines.push_back(line + " " + std::string(bar));
   }

@@ -89,10 +89,10 @@ TEST_F(Classify, LogonLinesGiveTimeNameAndPlace) {
   };
   for (const Case& c : cases) {
     Line(c.line);
-    EXPECT_EQ(callerRow.timeText, c.time) << c.line;
-    EXPECT_EQ(callerRow.nameText, Padded(c.name, 29)) << c.line;
-    EXPECT_EQ(callerRow.fromText, Padded(c.from, 24)) << c.line;
-    EXPECT_EQ(callerRow.baudText, c.baud) << c.line;
+    EXPECT_EQ(callerRow.time.Text(), c.time) << c.line;
+    EXPECT_EQ(callerRow.name.Text(), Padded(c.name, 29)) << c.line;
+    EXPECT_EQ(callerRow.from.Text(), Padded(c.from, 24)) << c.line;
+    EXPECT_EQ(callerRow.baud.Text(), c.baud) << c.line;
   }
 }
 
@@ -124,7 +124,7 @@ TEST_F(Classify, TheOlderFormulaStillGivesTheFourAndFiveDigitRows) {
     for (const Case& c : cases) {
       std::string line = std::string("14:05 JOHN DOE [2] - ") + c.place + " at " + speed + " bps";
       Line(line);
-      EXPECT_EQ(callerRow.fromText, c.from) << line;
+      EXPECT_EQ(callerRow.from.Text(), c.from) << line;
     }
   }
 }
@@ -144,7 +144,7 @@ TEST_F(Classify, MinutesBetweenTimeLoggedAndWith) {
   };
   for (const Case& c : cases) {
     Line(c.line);
-    EXPECT_EQ(callerRow.minutesText, c.minutes) << c.line;
+    EXPECT_EQ(callerRow.minutes.Text(), c.minutes) << c.line;
   }
 }
 
@@ -251,12 +251,13 @@ TEST(CellFitting, PadsOrCutsTheEndAndReusesTheCell) {
       {"ABCD", 4, "ABCD", "ABCD"},
       {"AB", 0, "", ""},
   };
-  std::string cell = "left over from an earlier row, longer than any cell";
+  RowCell cell;
+  LeftAlignText(cell, "left over from an earlier row, longer than any cell", RowCell::room);
   for (const Case& c : cases) {
     LeftAlignText(cell, c.text, c.width);
-    EXPECT_EQ(cell, c.left) << c.text;
+    EXPECT_EQ(cell.Text(), c.left) << c.text;
     RightAlignText(cell, c.text, c.width);
-    EXPECT_EQ(cell, c.right) << c.text;
+    EXPECT_EQ(cell.Text(), c.right) << c.text;
   }
 }
 
