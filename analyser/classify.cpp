@@ -74,17 +74,41 @@ constexpr std::uint32_t EventBit(std::size_t k) { return 1u << (4 + std::size(co
 constexpr std::uint32_t countedBits = CountedBit(std::size(countedPhrases)) - CountedBit(0);
 constexpr std::uint32_t eventBits = EventBit(std::size(eventPhrases)) - EventBit(0);
 
+// Where a logon line's "bps" stand, found once for the place's end and for
+// the speeds: the first "bps" (an index, or npos), the first " bps"
+// (FindBlankBps(line, 0)), and the speed phrase before that one
+// (SpeedPhraseBefore, 0 when none). Most often the first "bps" is that of
+// the first " bps".
+struct BpsInLine {
+  std::size_t first = std::string_view::npos;
+  std::size_t firstBlank = std::string_view::npos;
+  int phraseBeforeFirstBlank = 0;
+};
+
+BpsInLine FindBps(std::string_view line) {
+  BpsInLine bps;
+  bps.first = line.find("bps");
+  if (bps.first == std::string_view::npos) return bps;
+  bool blankFirst = bps.first > 0 && line[bps.first - 1] == ' ';
+  bps.firstBlank = blankFirst ? bps.first - 1 : FindBlankBps(line, bps.first);
+  if (bps.firstBlank != std::string_view::npos) {
+    bps.phraseBeforeFirstBlank = SpeedPhraseBefore(line, static_cast<int>(bps.firstBlank) + 2);
+  }
+  return bps;
+}
+
 // Where the caller's place ends in a logon line (position from 1): at "on
 // locally", or, in a line with a " bps", at the blank ahead of the speed
 // phrase's "at" whatever the speed's digits; 0 when neither. The phrase
-// search has told whether the line holds "on locally" at all, and
-// `firstBlankBps` is FindBlankBps(line, 0).
-int PlaceEnd(std::string_view line, bool onLocally, std::size_t firstBlankBps) {
-  if (firstBlankBps == std::string_view::npos) return onLocally ? FindText(line, "on locally") : 0;
-  int bps = FindText(line, "bps");
-  int at = SpeedPhraseBefore(line, bps);
+// search has told whether the line holds "on locally" at all. The "at" is
+// that of the speed phrase before the first "bps"; a first "bps" without
+// its blank has none.
+int PlaceEnd(std::string_view line, bool onLocally, const BpsInLine& bps) {
+  if (bps.firstBlank == std::string_view::npos) return onLocally ? FindText(line, "on locally") : 0;
+  int first = static_cast<int>(bps.first) + 1;
+  int at = bps.firstBlank + 1 == bps.first ? bps.phraseBeforeFirstBlank : 0;
   bool blankBeforeAt = at > 1 && line[static_cast<std::size_t>(at - 2)] == ' ';
-  return blankBeforeAt ? at - 1 : bps - 9;
+  return blankBeforeAt ? at - 1 : first - 9;
 }
 
 void CountLogon(std::string_view line, int placeEnd, std::int64_t DailyCounters::*counter, std::string_view baudText) {
@@ -120,10 +144,10 @@ struct SpeedsInLine {
 // A line holds "at 300 bps" exactly when one of its " bps" ends the
 // speed phrase "at " + digits + " bps" that is "at 300 bps", so walking the
 // " bps" finds every listed speed phrase, from the first one on.
-SpeedsInLine FindSpeeds(std::string_view line, std::size_t firstBlankBps) {
+SpeedsInLine FindSpeeds(std::string_view line, const BpsInLine& bps) {
   SpeedsInLine speeds;
-  for (std::size_t at = firstBlankBps; at != std::string_view::npos; at = FindBlankBps(line, at + 1)) {
-    int phrase = SpeedPhraseBefore(line, static_cast<int>(at) + 2);
+  for (std::size_t at = bps.firstBlank; at != std::string_view::npos; at = FindBlankBps(line, at + 1)) {
+    int phrase = at == bps.firstBlank ? bps.phraseBeforeFirstBlank : SpeedPhraseBefore(line, static_cast<int>(at) + 2);
     if (phrase == 0) continue;
     auto start = static_cast<std::size_t>(phrase - 1);
     std::string_view spoken = line.substr(start, at + 4 - start);  // "at " + digits + " bps"
@@ -137,11 +161,11 @@ SpeedsInLine FindSpeeds(std::string_view line, std::size_t firstBlankBps) {
 
 void ClassifyLogon(std::string_view line, std::uint32_t found) {
   if (!(found & (localLogonBit | speedBit))) return;
-  std::size_t firstBlankBps = FindBlankBps(line, 0);
-  int placeEnd = PlaceEnd(line, found & localLogonBit, firstBlankBps);
+  BpsInLine bps = FindBps(line);
+  int placeEnd = PlaceEnd(line, found & localLogonBit, bps);
   if (found & localLogonBit) CountLogon(line, placeEnd, localLogon.counter, localLogon.baudText);
   if (!(found & speedBit)) return;
-  SpeedsInLine speeds = FindSpeeds(line, firstBlankBps);
+  SpeedsInLine speeds = FindSpeeds(line, bps);
   for (std::size_t k = 0; k < std::size(speedPhrases); ++k) {
     if (speeds.listed & (1u << k)) CountLogon(line, placeEnd, speedPhrases[k].counter, speedPhrases[k].baudText);
   }

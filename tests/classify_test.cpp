@@ -73,6 +73,9 @@ TEST_F(Classify, LogonLinesGiveTimeNameAndPlace) {
       {"14:05 JOHN DOE [2] -  at 2400 bps", "14:05", "JOHN DOE ", "<A Distant Planet>", "  2400"},
       {"14:05 JOHN DOE [2] -    at 2400 bps", "14:05", "JOHN DOE ", "  ", "  2400"},
       {"14:05 [2] - X at 9600 bps", "14:05", "", "X", "  9600"},
+      // The place ends by the first "bps" of the line, whatever follows it.
+      {"14:05 JOHNbps DOE [2] - LAKEVIEW, OH at 2400 bps", "14:05", "JOHNbps DOE ", "<A Distant Planet>", "  2400"},
+      {"14:05 X [2] - Y bps at 2400 bps", "14:05", "X ", "<A Distant Planet>", "  2400"},
       {"14:05 A VERY LONG NAME OF THIRTY ONE [2] - A PLACE FAR LONGER THAN TWENTY FOUR at 9600 bps", "14:05",
        "A VERY LONG NAME OF THIRTY ON", "A PLACE FAR LONGER THAN ", "  9600"},
       // The BBS acts on '@' codes and pipe codes and a terminal on control
