@@ -17,8 +17,11 @@ Number CharactersAt(const char* at) {
 // A multiplicative hash to 12 bits.
 unsigned SlotOf(std::uint32_t key) { return (key * 2654435761u) >> 20; }
 
-// The slot of the two characters at `at` in the shift table.
-unsigned PairSlotAt(const char* at) { return SlotOf(CharactersAt<std::uint16_t>(at)); }
+// The entry of the two characters at `at` in the shift table: the first
+// whole and the second's low seven bits, a few steps cheaper than a hash
+// at every move of the window. Pairs that share an entry (a second
+// character past 127 shares that of the one 128 below) only move on less.
+unsigned PairAt(const char* at) { return CharactersAt<std::uint16_t>(at) & (PhraseSet::pairCount - 1); }
 
 // The bits of the phrases filed under `entry` (and the entries after it in
 // its slot) that start at `start` in the text. Out of the search's loop:
@@ -52,7 +55,7 @@ void AddPhrase(PhraseSet& set, Phrase phrase) {
   set.firstEntry[slot] = static_cast<std::uint8_t>(index + 1);
   for (int j = 0; j + 1 < PhraseSet::windowLength; ++j) {
     auto toWindowEnd = static_cast<std::uint8_t>(PhraseSet::windowLength - 2 - j);
-    std::uint8_t& shift = set.shift[PairSlotAt(phrase.text.data() + j)];
+    std::uint8_t& shift = set.shift[PairAt(phrase.text.data() + j)];
     shift = std::min(shift, toWindowEnd);
   }
 }
@@ -61,7 +64,7 @@ std::uint32_t FindPhrases(const PhraseSet& set, std::string_view text) {
   constexpr std::size_t last = PhraseSet::windowLength - 1;  // the window's last character
   std::uint32_t found = 0;
   for (std::size_t end = last; end < text.size();) {
-    std::uint8_t shift = set.shift[PairSlotAt(text.data() + end - 1)];
+    std::uint8_t shift = set.shift[PairAt(text.data() + end - 1)];
     if (shift != 0) {
       end += shift;
       continue;

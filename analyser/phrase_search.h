@@ -1,7 +1,8 @@
 // Many phrases looked for in a text at once: one pass over the text tells
 // which of them it holds. A window as long as the shortest phrase moves
-// along the text; its last two characters tell how far it may move on
-// without passing the start of any phrase, most often four characters.
+// along the text; its last two characters, by a table of pairs, tell how
+// far it may move on without passing the start of any phrase, most
+// often four characters.
 // Only where that is none are the phrases that start at the window looked
 // up, by their first four characters.
 #pragma once
@@ -18,6 +19,7 @@ struct Phrase {
 struct PhraseSet {
   static constexpr int maxPhrases = 32;
   static constexpr int slotCount = 4096;
+  static constexpr int pairCount = 1 << 15;
   static constexpr int windowLength = 5;
   struct Entry {
     std::uint8_t phrase;  // index into `phrases`
@@ -28,12 +30,12 @@ struct PhraseSet {
   // The phrases filed by a hash of their first four characters.
   std::array<Entry, maxPhrases> entries{};
   std::array<std::uint8_t, slotCount> firstEntry{};  // entry + 1, 0 for none
-  // By a hash of two characters ending the window: how far the window may
-  // move on. A pair at index j of some phrase's first `windowLength`
-  // characters allows only as far as that phrase's window end, the others
-  // the whole window but one character.
-  std::array<std::uint8_t, slotCount> shift = [] {
-    std::array<std::uint8_t, slotCount> whole;
+  // By the two characters ending the window: how far the window may move
+  // on. A pair at index j of some phrase's first `windowLength` characters
+  // allows only as far as that phrase's window end, the others the whole
+  // window but one character.
+  std::array<std::uint8_t, pairCount> shift = [] {
+    std::array<std::uint8_t, pairCount> whole;
     whole.fill(windowLength - 1);
     return whole;
   }();
