@@ -159,8 +159,10 @@ SpeedsInLine FindSpeeds(std::string_view line, const BpsInLine& bps) {
   return speeds;
 }
 
-void ClassifyLogon(std::string_view line, std::uint32_t found) {
-  if (!(found & (localLogonBit | speedBit))) return;
+// Out of line, as is the row's end below: most lines hold neither, and the
+// path of those stays a few steps (without both, all that each needs would
+// be saved and restored for every line).
+[[gnu::noinline]] void ClassifyLogon(std::string_view line, std::uint32_t found) {
   BpsInLine bps = FindBps(line);
   int placeEnd = PlaceEnd(line, found & localLogonBit, bps);
   if (found & localLogonBit) CountLogon(line, placeEnd, localLogon.counter, localLogon.baudText);
@@ -182,9 +184,15 @@ void ComputeTotalCalls() {
   counters.totalCalls = total;
 }
 
+// The call's last line: its minutes taken, its row written.
+[[gnu::noinline]] void EndRow(std::string_view line) {
+  TakeMinutes(line);
+  WriteCallerRow();
+}
+
 // Everything ClassifyLine does, given what the line holds.
 void ClassifyFoundPhrases(std::string_view line, std::uint32_t found) {
-  ClassifyLogon(line, found);
+  if (found & (localLogonBit | speedBit)) ClassifyLogon(line, found);
   if (found & countedBits) {
     for (std::size_t k = 0; k < std::size(countedPhrases); ++k) {
       if (found & CountedBit(k)) ++(counters.*countedPhrases[k].counter);
@@ -198,10 +206,7 @@ void ClassifyFoundPhrases(std::string_view line, std::uint32_t found) {
     }
   }
   ComputeTotalCalls();
-  if (found & timeLoggedBit) {
-    TakeMinutes(line);
-    WriteCallerRow();
-  }
+  if (found & timeLoggedBit) EndRow(line);
 }
 
 }  // namespace
