@@ -26,12 +26,24 @@ constexpr std::string_view spinnerSets[] = {
     "\xC9\xBB\xBC\xC8",
 };
 
-// The spinner's character of the style at the current step, which starts
-// again at 1 past the style's last.
-std::string_view SpinnerCharacter(std::int16_t style) {
-  std::string_view set = spinnerSets[style >= 1 && style <= 5 ? style - 1 : 0];
+// The spinner characters of a progress style.
+std::string_view SpinnerSet(std::int16_t style) { return spinnerSets[style >= 1 && style <= 5 ? style - 1 : 0]; }
+
+// The spinner's character of the set at the current step, which starts
+// again at 1 past the set's last.
+std::string_view SpinnerCharacter(std::string_view set) {
   if (run.progressStep > static_cast<int>(set.size())) run.progressStep = 1;
   return set.substr(static_cast<std::size_t>(run.progressStep - 1), 1);
+}
+
+// TurnSpinner with the style's set looked up once, before the scan's loop.
+void TurnSpinnerOf(std::string_view set) {
+  // Done for every line of the log: the two cells written, one change noted.
+  auto spinner = static_cast<std::uint8_t>(SpinnerCharacter(set)[0]);
+  ScreenCell* cells = CellsOfRows(7, 8);
+  cells[CellIndex(7, 14)] = {spinner, MakeAttribute(15, 1)};
+  cells[CellIndex(8, 14)] = {spinner, MakeAttribute(10, 1)};
+  NoteScreenChanged();
 }
 
 constexpr int echoWidth = 75;
@@ -47,8 +59,9 @@ void ScanLog(TextReader& log) {
   run.logRowsBegin.push_back(TextWriterSize(workFile));
   std::string_view line = NextTextLine(log, maxTextLength);
   if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle);  // once, at the first log's first line
+  std::string_view spinnerSet = SpinnerSet(run.progressStyle);
   do {
-    TurnSpinner(run.progressStyle);
+    TurnSpinnerOf(spinnerSet);
     if (ClassifyUnlessSkipped(line)) {
       EchoLine(line);
       ++run.progressStep;
@@ -82,7 +95,7 @@ void ScanIntoWorkFile(TextReader& log) {
 }  // namespace
 
 void ShowProgress(std::int16_t style) {
-  std::string_view spinner = SpinnerCharacter(style);
+  std::string_view spinner = SpinnerCharacter(SpinnerSet(style));
   std::uint8_t yellow = MakeAttribute(14, 1);
   std::uint8_t white = MakeAttribute(15, 1);
   std::uint8_t green = MakeAttribute(10, 1);
@@ -96,14 +109,7 @@ void ShowProgress(std::int16_t style) {
   WriteAt(8, 15, ")", yellow);
 }
 
-void TurnSpinner(std::int16_t style) {
-  // Done for every line of the log: the two cells written, one change noted.
-  auto spinner = static_cast<std::uint8_t>(SpinnerCharacter(style)[0]);
-  ScreenCell* cells = CellsOfRows(7, 8);
-  cells[CellIndex(7, 14)] = {spinner, MakeAttribute(15, 1)};
-  cells[CellIndex(8, 14)] = {spinner, MakeAttribute(10, 1)};
-  NoteScreenChanged();
-}
+void TurnSpinner(std::int16_t style) { TurnSpinnerOf(SpinnerSet(style)); }
 
 std::vector<std::string> ActivityLogNames(const std::string& configuredPath) {
   if (!HasWildcard(configuredPath)) return {configuredPath};
