@@ -57,23 +57,17 @@ void EchoLine(std::string_view line) { WriteLine(line.substr(0, echoWidth)); }
 void ScanLog(TextReader& log) {
   StartCallerRows();
   run.logRowsBegin.push_back(TextWriterSize(workFile));
-  std::string_view line = NextTextLine(log, maxTextLength);
+  LogLines lines = FirstLogLine(log);
   if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle);  // once, at the first log's first line
   std::string_view spinnerSet = SpinnerSet(run.progressStyle);
   do {
     TurnSpinnerOf(spinnerSet);
-    if (ClassifyUnlessSkipped(line)) {
-      EchoLine(line);
+    if (ClassifyUnlessSkipped(lines.line)) {
+      EchoLine(lines.line);
       ++run.progressStep;
     }
-    line = NextTextLine(log, maxTextLength);
-  } while (!TextAtEnd(log));
-  // The end is seen only after a read, so the line read last has not been
-  // through the loop. It is classified without the skip test, without its
-  // echo and without a step of the spinner: a last line that holds a skip
-  // text still counts, and the day's pages and screens of every earlier
-  // run were made that way.
-  ClassifyLine(line);
+  } while (NextLogLine(lines));
+  ClassifyLine(lines.line);  // the line read last, apart (see LogLines)
 }
 
 // Every log in turn, each read to the end it has when its turn comes, the

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "platform/text_reader.h"
 
 // The logs that configuration line 1 names: the one file, or, with a
@@ -11,6 +12,32 @@
 // byte order of their names (WORK.DAT passed over). Where nothing matches,
 // the path itself, so that its open stops as that of a missing log.
 std::vector<std::string> ActivityLogNames(const std::string& configuredPath);
+
+// A log's lines in the order the scan takes them. The end of a log is seen
+// only after a read, so the loop handles the first line and every line read
+// before the end; the line read last (empty when the log ends with a line
+// end) comes after the loop, apart: it is classified without the skip test,
+// without its echo and without a step of the spinner, so that a last line
+// that holds a skip text still counts, as the day's pages and screens of
+// every earlier run were made. Every reader of a log for the day's figures
+// walks it this way:
+//
+//   LogLines lines = FirstLogLine(log);
+//   do { ...the loop's line, lines.line... } while (NextLogLine(lines));
+//   ...the line read last, lines.line...
+struct LogLines {
+  TextReader& log;
+  std::string_view line;  // valid until the next line is read
+};
+
+inline LogLines FirstLogLine(TextReader& log) { return {log, NextTextLine(log, maxTextLength)}; }
+
+// Reads the next line: true while it is one for the loop, false when it is
+// the line read last.
+inline bool NextLogLine(LogLines& lines) {
+  lines.line = NextTextLine(lines.log, maxTextLength);
+  return !TextAtEnd(lines.log);
+}
 
 // Creates WORK.DAT and reads the logs of run.logNames one after the other,
 // the first open from its first line (`log`, which then reads the others):

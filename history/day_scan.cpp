@@ -46,12 +46,11 @@ HistoryDay ScanDay() {
     StartCallerRows();
     TextReader log;
     OpenTextReader(log, name);
-    std::string_view line = NextTextLine(log, maxTextLength);
+    LogLines lines = FirstLogLine(log);
     do {
-      CountLine(day, line, /*skipping*/ true);
-      line = NextTextLine(log, maxTextLength);
-    } while (!TextAtEnd(log));
-    CountLine(day, line, /*skipping*/ false);  // the line read last, as the scan does
+      CountLine(day, lines.line, /*skipping*/ true);
+    } while (NextLogLine(lines));
+    CountLine(day, lines.line, /*skipping*/ false);  // the line read last, apart (see LogLines)
     CloseTextReader(log);
   }
   day.counters = counters;
