@@ -89,3 +89,7 @@ int OpenErrorNumber(int error, const std::string& nativePath) {
 void StopOnOpen(int error, const std::string& nativePath, std::string_view operation, const std::string& name) {
   RuntimeError(OpenErrorNumber(error, nativePath), FileLocation(std::string(operation) + " of", name, nativePath));
 }
+
+void StopAtCreate(const std::string& nativePath, const std::string& name) {
+  RuntimeError(accessDenied, FileLocation("create of", name, nativePath));
+}

@@ -1,6 +1,6 @@
 // The system calls under the file operations, each failing also by the
 // fault the seam injects (InjectedFileFault) for its kind of operation: -1
-// with errno set, as the call itself fails. And the stop for a failed open,
+// with errno set, as the call itself fails. And the stops for a failed open,
 // create or delete.
 #pragma once
 #include <sys/types.h>
@@ -41,3 +41,7 @@ int OpenErrorNumber(int error, const std::string& nativePath);
 // Stops with that number at "`operation` of" the file.
 [[noreturn]] void StopOnOpen(int error, const std::string& nativePath, std::string_view operation,
                              const std::string& name);
+
+// Stops with access denied at the create of the file: one that may not be
+// made, or not as it must be.
+[[noreturn]] void StopAtCreate(const std::string& nativePath, const std::string& name);

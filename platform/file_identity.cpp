@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dos_paths.h"
-#include "platform/runtime_error.h"
+#include "platform/file_calls.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void RefuseCreateOverFiles(std::string_view dosPath, std::initializer_list<std::
   FileIdentity output = IdentityOf(dosPath);
   for (std::string_view other : others) {
     if (!other.empty() && SameFile(output, IdentityOf(other))) {
-      RuntimeError(accessDenied, FileLocation("create of", dosPath, ResolveDosPath(dosPath)));
+      StopAtCreate(ResolveDosPath(dosPath), std::string(dosPath));
     }
   }
 }

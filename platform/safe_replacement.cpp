@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos_paths.h"
 #include "platform/file_calls.h"
-#include "platform/runtime_error.h"
 #include "platform/unfinished_files.h"
 
 namespace {
@@ -57,30 +57,11 @@ struct Staging {
   int& descriptor;
 };
 
-[[noreturn]] void StopAtCreate(const Staging& staging) {
-  RuntimeError(accessDenied, FileLocation("create of", staging.name, staging.nativePath));
-}
-
-// A staging file is one of these names beside its file: ".NAME.new-" and
-// the six characters of mkstemp. Only a regular file with one name is
-// taken, and only once its lock is ours: a live run holds its own until the
-// file is in place. Does what it can and never fails.
-void RemoveDeadStagingFiles(const std::string& directory, const std::string& beside, const std::string& stem) {
-  for (const std::string& name : DirectoryNames(directory)) {
-    if (name.size() != stem.size() + 6 || !name.starts_with(stem)) continue;
-    std::string path = beside + name;
-    struct stat named;
-    if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;  // no device is opened
-    int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) continue;
-    struct stat opened;
-    if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
-        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
-        lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
-      unlink(path.c_str());
-    }
-    close(descriptor);
-  }
+// The path of the staging files of `nativePath` but for the six characters
+// of mkstemp: ".NAME.new-" beside it.
+std::string StagingPrefix(const std::string& nativePath) {
+  std::size_t begin = nativePath.rfind('/') + 1;  // 0 without a slash
+  return nativePath.substr(0, begin) + "." + nativePath.substr(begin) + ".new-";
 }
 
 // Makes a new staging file from its pattern and opens it, noted as
@@ -101,10 +82,10 @@ void MakeStagingFile(Staging& staging) {
 // its making and the lock.
 bool LockStagingFile(Staging& staging) {
   while (FaultableFlock(staging.descriptor, LOCK_EX) != 0) {
-    if (errno != EINTR) StopAtCreate(staging);
+    if (errno != EINTR) StopAtCreate(staging.nativePath, staging.name);
   }
   struct stat info;
-  if (fstat(staging.descriptor, &info) != 0) StopAtCreate(staging);
+  if (fstat(staging.descriptor, &info) != 0) StopAtCreate(staging.nativePath, staging.name);
   if (info.st_nlink > 0) return true;
   close(staging.descriptor);
   staging.descriptor = -1;
@@ -127,37 +108,43 @@ mode_t CurrentUmask() {
 }
 
 // The owner, group and mode of the staging file, as CreateStagingFile says.
-void GiveOwnerAndMode(Staging& staging) {
-  struct stat old;
-  if (lstat(staging.nativePath.c_str(), &old) != 0) {
-    if (FaultableChmod(staging.descriptor, 0666 & ~CurrentUmask()) != 0) StopAtCreate(staging);
+void GiveOwnerAndMode(Staging& staging, const struct stat* old) {
+  if (old == nullptr) {
+    if (FaultableChmod(staging.descriptor, 0666 & ~CurrentUmask()) != 0) StopAtCreate(staging.nativePath, staging.name);
     return;
   }
   struct stat directory;
   struct stat own;
   if (stat(ParentOf(staging.nativePath).c_str(), &directory) != 0 || fstat(staging.descriptor, &own) != 0) {
-    StopAtCreate(staging);
+    StopAtCreate(staging.nativePath, staging.name);
   }
-  bool ownerKept = old.st_uid == own.st_uid || old.st_uid == directory.st_uid;
-  bool groupKept = old.st_gid == own.st_gid || MemberOfGroup(old.st_gid) || old.st_gid == directory.st_gid;
-  uid_t owner = ownerKept && old.st_uid != own.st_uid ? old.st_uid : static_cast<uid_t>(-1);
-  gid_t group = groupKept && old.st_gid != own.st_gid ? old.st_gid : static_cast<gid_t>(-1);
+  // Those who could have the page anyway.
+  bool ownerTrusted = old->st_uid == own.st_uid || old->st_uid == directory.st_uid;
+  bool groupTrusted = old->st_gid == own.st_gid || MemberOfGroup(old->st_gid) || old->st_gid == directory.st_gid;
+  bool ownerKept = ownerTrusted;
+  bool groupKept = groupTrusted;
+  uid_t owner = ownerKept && old->st_uid != own.st_uid ? old->st_uid : static_cast<uid_t>(-1);
+  gid_t group = groupKept && old->st_gid != own.st_gid ? old->st_gid : static_cast<gid_t>(-1);
   if ((owner != static_cast<uid_t>(-1) || group != static_cast<gid_t>(-1)) &&
       FaultableChown(staging.descriptor, owner, group) != 0) {
-    if (errno != EPERM) StopAtCreate(staging);
+    if (errno != EPERM) StopAtCreate(staging.nativePath, staging.name);
     // This user may not give the file away: it stays ours, with the old
     // group where we belong to it.
-    ownerKept = old.st_uid == own.st_uid;
-    groupKept = old.st_gid == own.st_gid || MemberOfGroup(old.st_gid);
+    ownerKept = old->st_uid == own.st_uid;
+    groupKept = old->st_gid == own.st_gid || MemberOfGroup(old->st_gid);
     if (groupKept && group != static_cast<gid_t>(-1) &&
         FaultableChown(staging.descriptor, static_cast<uid_t>(-1), group) != 0) {
-      StopAtCreate(staging);
+      StopAtCreate(staging.nativePath, staging.name);
     }
   }
-  mode_t mode = old.st_mode & 07777;
+  mode_t mode = old->st_mode & 07777;
+  // A right to write that an untrusted owner or group gave is not passed on
+  // to a page that is no longer theirs.
+  if (!ownerTrusted) mode &= ~static_cast<mode_t>(S_IWGRP | S_IWOTH);
+  if (!groupTrusted) mode &= ~static_cast<mode_t>(S_IWGRP);
   if (!ownerKept) mode &= ~static_cast<mode_t>(S_ISUID);
   if (!groupKept) mode &= ~static_cast<mode_t>(S_ISGID);
-  if (FaultableChmod(staging.descriptor, mode) != 0) StopAtCreate(staging);
+  if (FaultableChmod(staging.descriptor, mode) != 0) StopAtCreate(staging.nativePath, staging.name);
 }
 
 }  // namespace
@@ -202,16 +189,34 @@ int FollowLinks(const std::string& nativePath, std::string& followed) {
   return 0;
 }
 
-void CreateStagingFile(const std::string& nativePath, const std::string& name, std::string& stagingPath,
-                       int& descriptor) {
+void RemoveDeadStagingFiles(const std::string& nativePath) {
+  std::string prefix = StagingPrefix(nativePath);
+  std::size_t stemBegin = prefix.rfind('/') + 1;  // 0 without a slash
+  std::string_view stem = std::string_view(prefix).substr(stemBegin);
+  for (const std::string& name : DirectoryNames(ParentOf(nativePath))) {
+    if (name.size() != stem.size() + 6 || !name.starts_with(stem)) continue;
+    std::string path = prefix.substr(0, stemBegin) + name;
+    struct stat named;
+    if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;  // no device is opened
+    int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) continue;
+    struct stat opened;
+    if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+      unlink(path.c_str());
+    }
+    close(descriptor);
+  }
+}
+
+void CreateStagingFile(const std::string& nativePath, const std::string& name, const struct stat* replaced,
+                       std::string& stagingPath, int& descriptor) {
   Staging staging{nativePath, name, stagingPath, descriptor};
-  std::string directory = ParentOf(staging.nativePath);
-  std::string beside = staging.nativePath.find('/') == std::string::npos ? "" : directory + "/";
-  std::string stem = "." + staging.nativePath.substr(staging.nativePath.rfind('/') + 1) + ".new-";
-  RemoveDeadStagingFiles(directory, beside, stem);
+  RemoveDeadStagingFiles(nativePath);
   do {
-    staging.path = beside + stem + "XXXXXX";
+    staging.path = StagingPrefix(nativePath) + "XXXXXX";
     MakeStagingFile(staging);
   } while (!LockStagingFile(staging));
-  GiveOwnerAndMode(staging);
+  GiveOwnerAndMode(staging, replaced);
 }

@@ -11,6 +11,7 @@
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/safe_replacement.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ struct TestPlatform {
   std::string plantedLink;
   std::string plantedTarget;
   bool hardLinkPlanted = false;
+  std::size_t stagingCleanedAt = 0;  // 0: never
+  std::string stagingCleanedPage;
   std::vector<FileOperation> fileOperations;
   int lockWaitLimit = 10 * 60 * 1000;
   std::size_t appendingFileOperation = 0;  // 0: none
@@ -110,6 +113,11 @@ void TestAppendBeforeFileOperation(std::size_t n, const std::string& path, const
   test.appendingFileOperation = n;
   test.appendPath = path;
   test.appendBytes = bytes;
+}
+
+void TestCleanStagingFilesAtFileOperation(std::size_t n, const std::string& nativePath) {
+  test.stagingCleanedAt = n;
+  test.stagingCleanedPage = nativePath;
 }
 
 const std::vector<FileOperation>& TestFileOperations() { return test.fileOperations; }
@@ -219,6 +227,7 @@ int InjectedFileFault(FileOperation operation) {
   if (test.fileOperations.size() == test.appendingFileOperation) {
     std::ofstream(test.appendPath, std::ios::binary | std::ios::app) << test.appendBytes;
   }
+  if (test.fileOperations.size() == test.stagingCleanedAt) RemoveDeadStagingFiles(test.stagingCleanedPage);
   return test.fileOperations.size() == test.failingFileOperation ? test.fileFault : 0;
 }
 

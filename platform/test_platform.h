@@ -78,6 +78,11 @@ void TestPlantLinkAtFileOperation(std::size_t n, const std::string& linkPath, co
 // appended to the host file at `path`. Nothing is appended after the reset.
 void TestAppendBeforeFileOperation(std::size_t n, const std::string& path, const std::string& bytes);
 
+// Right before file operation `n` (counted as for TestFailFileOperation),
+// the staging files of the page at `nativePath` are cleaned up as dead runs'
+// ones (RemoveDeadStagingFiles): another run's clean-up at that moment.
+void TestCleanStagingFilesAtFileOperation(std::size_t n, const std::string& nativePath);
+
 // The file operations done since the reset (the failed one included), in
 // order: their number is the size.
 const std::vector<FileOperation>& TestFileOperations();

@@ -51,9 +51,7 @@ void StartWriter(TextWriter& writer, std::string_view dosPath) {
 void RemoveStaleFile(const TextWriter& writer) {
   struct stat info;
   if (lstat(writer.nativePath.c_str(), &info) != 0) return;  // nothing there, or the create tells why
-  if (!S_ISREG(info.st_mode) || info.st_nlink != 1) {
-    RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
-  }
+  if (!S_ISREG(info.st_mode) || info.st_nlink != 1) StopAtCreate(writer.nativePath, writer.name);
   if (FaultableUnlink(writer.nativePath.c_str()) != 0) {
     StopOnOpen(errno, writer.nativePath, "create", writer.name);
   }
@@ -72,7 +70,7 @@ void OpenDirectly(TextWriter& writer, bool existing) {
   int flags = fcntl(writer.descriptor, F_GETFL);
   if (fstat(writer.descriptor, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || flags < 0 ||
       fcntl(writer.descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
+    StopAtCreate(writer.nativePath, writer.name);
   }
 }
 
@@ -104,15 +102,18 @@ void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeRep
   int error = FollowLinks(writer.nativePath, followed);
   if (error != 0) StopOnOpen(error, writer.nativePath, "create", writer.name);
   writer.nativePath = followed;
+  // The one look at the file there: what it is decides how it is written,
+  // and a regular file gives the new one its owner and mode.
   struct stat info;
   bool existing = lstat(writer.nativePath.c_str(), &info) == 0;
-  if (existing && S_ISDIR(info.st_mode)) RuntimeError(accessDenied, FileLocation("create of", writer.name, writer.nativePath));
+  if (existing && S_ISDIR(info.st_mode)) StopAtCreate(writer.nativePath, writer.name);
   if (safeReplace && (!existing || S_ISREG(info.st_mode)) && IsDirectory(ParentOf(writer.nativePath))) {
     // The rename would replace a file that we may not write: refused as a direct write would be.
     if (existing && faccessat(AT_FDCWD, writer.nativePath.c_str(), W_OK, AT_EACCESS) != 0) {
       StopOnOpen(errno, writer.nativePath, "create", writer.name);
     }
-    CreateStagingFile(writer.nativePath, writer.name, writer.stagingPath, writer.descriptor);
+    CreateStagingFile(writer.nativePath, writer.name, existing ? &info : nullptr, writer.stagingPath,
+                      writer.descriptor);
   } else {
     OpenDirectly(writer, existing);
   }

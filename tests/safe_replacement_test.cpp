@@ -20,6 +20,7 @@
 #include "editor/config_editor.h"
 #include "platform/runtime_error.h"
 #include "platform/test_platform.h"
+#include "platform/text_reader.h"
 #include "platform/text_writer.h"
 #include "tests/test_support.h"
 
@@ -47,6 +48,17 @@ int StopNumberWithin(unsigned seconds, const std::function<void()>& operation) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The number of the first file operation of `kind` that `operation` does,
+// counted as the test platform counts them.
+std::size_t FirstOperationOf(FileOperation kind, const std::function<void()>& operation) {
+  TestResetPlatform();
+  operation();
+  const std::vector<FileOperation>& done = TestFileOperations();
+  auto found = std::find(done.begin(), done.end(), kind);
+  EXPECT_NE(found, done.end());
+  return static_cast<std::size_t>(found - done.begin()) + 1;
 }
 
 struct Owner {
@@ -139,7 +151,8 @@ TEST(PlantedLinks, StopBothProgramsAtTheCreate) {
   WriteWholeFile("SECRET", "secret\r\n");
   std::filesystem::create_symlink("../SECRET", "shared/TODAY.RIP");
   ASSERT_EQ(lchown("shared/TODAY.RIP", otherUser, otherUser), 0);
-  WriteWholeFile("T.CFG", "ACT.LOG\r\nTODAY.BBS\r\nSHARED\\TODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n");
+  WriteWholeFile("T.CFG",
+                 "ACT.LOG\r\nTODAY.BBS\r\nSHARED\\TODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n");
   WriteWholeFile("ACT.LOG", "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n");
   TestResetPlatform();
   TestQueueRandom({0, 0, 1});
@@ -161,7 +174,9 @@ TEST(PlantedLinks, StopBothProgramsAtTheCreate) {
 
 // The old page's owner and group are kept only where that hands the page
 // to nobody who could not have it already; a set-id bit goes with what is
-// not kept, and one kept stays (the owner is given before the mode).
+// not kept, and one kept stays (the owner is given before the mode). The
+// right to write that an owner or group not kept gave to others is not
+// passed on to the run's page; the rest of the mode is.
 TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
   if (geteuid() != 0) GTEST_SKIP() << "pages of other users are made by root";
   ScopedWorkDirectory work;
@@ -180,9 +195,15 @@ TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
       {"the directory owner's set-id page", directoryOwner, directoryGroup, {directoryOwner, directoryGroup, 06755},
        {directoryOwner, directoryGroup, 06755}},
       {"another user's page of the directory's group", directoryOwner, directoryGroup,
-       {otherUser, directoryGroup, 02664}, {0, directoryGroup, 02664}},
-      {"our page of a group neither ours nor the directory's", 0, 0, {0, directoryGroup, 0664}, {0, 0, 0664}},
+       {otherUser, directoryGroup, 02664}, {0, directoryGroup, 02644}},
+      {"our page of a group neither ours nor the directory's", 0, 0, {0, directoryGroup, 0664}, {0, 0, 0644}},
       {"another user's page of our group", directoryOwner, directoryGroup, {otherUser, 0, 04644}, {0, 0, 0644}},
+      {"another user's page open to all", 0, 0, {otherUser, otherUser, 0666}, {0, 0, 0644}},
+      {"another user's page open to all in a shared directory", 0, 0, {otherUser, otherUser, 01777},
+       {0, 0, 01755}},
+      {"the directory owner's page open to all", directoryOwner, directoryGroup,
+       {directoryOwner, directoryGroup, 0666}, {directoryOwner, directoryGroup, 0666}},
+      {"our page open to all", directoryOwner, directoryGroup, {0, 0, 0666}, {0, 0, 0666}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,6 +217,27 @@ TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
     EXPECT_EQ(ReadWholeFile("bbs/TODAY.RIP"), "new page\r\n");
     EXPECT_EQ(OwnerOf("bbs/TODAY.RIP"), c.expected);
   }
+}
+
+// The mode comes from the page that the writer looked at, not from what
+// was put in its place a moment later: a link there would give its 0777.
+TEST(ReplacedOwners, ALinkSwappedInForTheOldPageGivesNoMode) {
+  ScopedWorkDirectory work;
+  WriteWholeFile("ELSEWHERE", "elsewhere\r\n");
+  auto oldPage = [] {
+    WriteWholeFile("TODAY.BBS", "old\r\n");
+    ASSERT_EQ(chmod("TODAY.BBS", 0640), 0);
+  };
+  oldPage();
+  std::size_t lock = FirstOperationOf(FileOperation::lock, [] { WritePage("TODAY.BBS"); });
+  oldPage();
+  TestResetPlatform();
+  TestPlantLinkAtFileOperation(lock, "TODAY.BBS", "ELSEWHERE");
+  WritePage("TODAY.BBS");
+  EXPECT_EQ(ReadWholeFile("TODAY.BBS"), "new page\r\n");
+  EXPECT_EQ(OwnerOf("TODAY.BBS").mode, 0640u);
+  EXPECT_EQ(ReadWholeFile("ELSEWHERE"), "elsewhere\r\n");
+  TestResetPlatform();
 }
 
 // A user who may not give a file away replaces the directory owner's page
@@ -285,6 +327,45 @@ TEST(StagingFiles, ADeadRunsAreRemovedAndALiveRunsKept) {
             ".PAGE.BBS.new-live01 .PAGE.BBS.new-seven77 PAGE.BBS precious ");
   EXPECT_EQ(ReadWholeFile("precious"), "keep\r\n");
   EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "new page\r\n");
+}
+
+// Another run's clean-up never takes this run's staging file for a dead
+// run's: one removed in the moment between its making and its lock is made
+// again, and one complete and closed holds its lock until the rename.
+TEST(StagingFiles, AnotherRunsCleanUpAtAnyMomentLeavesThePageWritten) {
+  ScopedWorkDirectory work;
+  struct Case {
+    const char* what;
+    FileOperation cleanedAt;  // its first of that kind
+    bool keptToRead;          // the page closed to be read back
+  } cases[] = {
+      {"between the making and the lock", FileOperation::lock, false},
+      {"between the close and the rename", FileOperation::rename, false},
+      {"at the rename of a page kept open to be read", FileOperation::rename, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto write = [&c] {
+      TextWriter writer;
+      CreateTextWriter(writer, "PAGE.BBS", /*safeReplace*/ true);
+      WriteTextLine(writer, "new page");
+      if (c.keptToRead) {
+        TextReader reader;
+        CloseTextWriterToRead(writer, reader);
+      } else {
+        CloseTextWriter(writer);
+      }
+    };
+    WriteWholeFile("PAGE.BBS", "old\r\n");
+    std::size_t at = FirstOperationOf(c.cleanedAt, write);
+    WriteWholeFile("PAGE.BBS", "old\r\n");
+    TestResetPlatform();
+    TestCleanStagingFilesAtFileOperation(at, "PAGE.BBS");
+    EXPECT_EQ(StopNumber(write), 0) << LastStopReport();
+    EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "new page\r\n");
+    EXPECT_EQ(DirectoryListing("."), "PAGE.BBS ");
+  }
+  TestResetPlatform();
 }
 
 // The same with real writers: one killed outright in the middle of its
