@@ -171,14 +171,17 @@ std::vector<std::string> PageFoot() {
           "@0E@" + CentreText("Kept day by day by TVNHIST from the activity log", 79)};
 }
 
-// The blocks one after the other, a screen ended by @PAUSE@ whenever it is
-// full and before a block that fits a screen but not the rest of this one.
-// A block's empty first line, which parts it from the block above, is left
-// out at the top of a screen.
+// The blocks one after the other in screens of 23 rows, each ended by
+// @PAUSE@ on the prompt's row, the 24th. A BBS goes on below its prompt
+// rather than clearing the screen, so a screen ended early is filled with
+// empty lines first: a block that fits a screen but not the rest of this
+// one then begins a screen of its own. A block's empty first line, which
+// parts it from the block above, is left out at the top of a screen.
 std::vector<std::string> Screens(std::initializer_list<std::vector<std::string>> blocks) {
   std::vector<std::string> page;
   std::size_t used = 0;
   auto endScreen = [&] {
+    page.insert(page.end(), screenRows - used, std::string());
     page.push_back("@PAUSE@");
     used = 0;
   };
@@ -191,7 +194,7 @@ std::vector<std::string> Screens(std::initializer_list<std::vector<std::string>>
       ++used;
     }
   }
-  endScreen();
+  page.push_back("@PAUSE@");
   return page;
 }
 

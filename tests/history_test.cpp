@@ -394,25 +394,32 @@ TEST(HistoryPage, ShowsDaysWithoutARecordEmptyAndLocalsHiddenAsNA) {
   EXPECT_EQ(rows[5].counts, (std::vector<std::string>{"1.5", "N/A", "0.0", "0.0", "0.0", "0.0"}));
 }
 
-TEST(HistoryPage, PausesAtTheEndOfEachScreenAndNeverCutsTheHoursChart) {
+// A caller's screen of 24 rows as a BBS pages it: each line a row, the
+// @PAUSE@ line the prompt's; after the prompt the page goes on below it.
+TEST(HistoryPage, EndsEachScreenFullWithAPauseAndNeverCutsTheHoursChart) {
   ScopedWorkDirectory work;
   TestResetPlatform();
   UseSettings('Y');
   for (int count : {1, 7, 14, 31}) {
     SCOPED_TRACE(count);
     std::vector<std::string> page = HistoryPageLines({Day(fixtureDay, 1)}, fixtureDay, count);
-    std::size_t rows = 0;
-    std::size_t chartStart = 0;
+    std::size_t row = 0;
+    std::size_t chartRow = 0;
     for (std::size_t k = 0; k < page.size(); ++k) {
-      if (page[k].find("Calls by the Hour") != std::string::npos) chartStart = rows;
+      ++row;
+      if (page[k].find("Calls by the Hour") != std::string::npos) chartRow = row;
       if (page[k] == "@PAUSE@") {
-        rows = 0;
+        if (k + 1 < page.size()) {
+          EXPECT_EQ(row, 24u) << "a pause before its screen is full, line " << k;
+        }
+        row = 0;
       } else {
-        EXPECT_LT(rows++, 23u) << "a screen of more than 23 rows before line " << k;
+        EXPECT_LE(row, 23u) << "a screen of more than 23 rows before line " << k;
       }
     }
     EXPECT_EQ(page.back(), "@PAUSE@");
-    EXPECT_LE(chartStart + 12, 23u) << "the chart cut by a screen's end";
+    EXPECT_GT(chartRow, 0u);
+    EXPECT_LE(chartRow + 11, 23u) << "the chart's 12 rows cut by a screen's end";
     if (count == defaultPageDays) {
       EXPECT_LE(page.size(), 46u);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # TVNVIEW on a real terminal and off it: the bundled example's page in an
 # 80 x 25 tmux pane in its colours with the "more" prompt, a key going on
-# and Esc leaving, the terminal given back; without a terminal the same
+# and Esc leaving, the terminal given back; TVNHIST's week with its hours'
+# chart whole on one screen; without a terminal the same
 # bytes as --ansi; the usage and the exit codes; a file of many megabytes
 # read in little memory.
 # Usage: viewer_terminal_test.sh BIN_DIR SOURCE_DIR
@@ -105,6 +106,41 @@ if wait_for_row 25 "$prompt_text"; then
 fi
 expect "exit code after Esc" "$(wait_for_exit)" 0
 expect "alternate screen after Esc" "$(tm display -p '#{alternate_on}')" "0"
+tm kill-server 2> /dev/null
+
+# ---- run 3: TVNHIST's week, its hours' chart whole on the second screen
+# (the first screen ends full with the page's own @PAUSE@, and the key
+# there goes on to a fresh screen, with no second prompt)
+
+row_holds() { [[ $(tm capture-pane -p 2> /dev/null | sed -n "$1p") == *"$2"* ]]; }
+(cd "$work/example" && "$bin_dir/TVNHIST" -o WEEK.BBS TOLVAN1.CFG) || fail "TVNHIST on the example"
+start_pane "$work/example/WEEK.BBS"
+if wait_for_row 25 "$prompt_text"; then
+  capture
+  capture_of="week, screen 1"
+  expect_text 8 1 '╔═══' '34 40 0'
+  expect "week, screen 1: the rows under the table" "$(text_at 22 1 80)$(text_at 23 1 80)$(text_at 24 1 80)" \
+    "$(printf '%*s' 240 '')"
+  tm send-keys -t test Space
+  if poll row_holds 1 'Calls by the Hour'; then
+    capture
+    capture_of="week, screen 2"
+    expect_text 2 1 '╔═══' '34 40 0'
+    for row in $(seq 3 10); do expect_text "$row" 1 '║' '34 40 0'; done
+    expect_text 3 2 '   3' '97 40 0'
+    expect_text 11 6 ' 00 01 02' '93 40 0'
+    expect_text 11 76 '23' '93 40 0'
+    expect_text 11 79 '║' '34 40 0'
+    expect_text 12 1 '╚═══' '34 40 0'
+    expect_text 25 1 "$prompt" '93 40 0'
+  else
+    fail "the hours' chart never showed at the top of the second screen; the pane:"
+    tm capture-pane -p
+  fi
+  tm send-keys -t test x
+fi
+capture_of=""
+expect "exit code after the week" "$(wait_for_exit)" 0
 tm kill-server 2> /dev/null
 
 # ---- without a terminal: the ANSI file

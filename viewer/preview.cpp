@@ -36,10 +36,11 @@ bool Prompt(Preview& preview, std::string_view text) {
 }
 
 // Makes room for a row: when the screen is full, the prompt, then a blank
-// screen from its top.
+// screen from its top. A screen the caller has seen whole at a prompt
+// already (a @PAUSE@ on its last row) gets no second one.
 bool RowReady(Preview& preview) {
   if (preview.row <= pageRows) return true;
-  if (!Prompt(preview, morePrompt)) return false;
+  if (preview.shownSincePrompt && !Prompt(preview, morePrompt)) return false;
   BlankRows(1, pageRows);
   preview.row = 1;
   return true;
@@ -64,7 +65,7 @@ bool ShowLine(Preview& preview, const PageLine& line) {
   for (std::size_t at = 0; at <= line.cells.size(); ++at) {
     for (; pause < line.pauses.size() && line.pauses[pause] == at; ++pause) {
       // On a full screen the pause is the full screen's prompt.
-      if (preview.row > pageRows ? !RowReady(preview) : !Prompt(preview, morePrompt)) return false;
+      if (!Prompt(preview, morePrompt)) return false;
     }
     if (at < line.cells.size() && !ShowCell(preview, line.cells[at])) return false;
   }
