@@ -306,6 +306,23 @@ TEST_F(HistoryRun, WritesThePageAndTheHistoryOfTheFixture) {
   EXPECT_LE(CrLfLines(ReadWholeFile("WEEK.BBS")).size(), 46u);
 }
 
+// The lines of a page without their colour codes.
+std::vector<std::string> Shown(const std::vector<std::string>& page) {
+  std::vector<std::string> shown;
+  for (const std::string& line : page) {
+    std::string text;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      if (line[k] == '@' && k + 3 < line.size() && line[k + 3] == '@') {
+        k += 3;
+      } else {
+        text += line[k];
+      }
+    }
+    shown.push_back(text);
+  }
+  return shown;
+}
+
 // The table's rows of a page: the day cell, the six counts, the bar.
 struct TableRow {
   std::string day;
@@ -316,15 +333,7 @@ struct TableRow {
 // Each row of the page's day table, its colour codes left out.
 std::vector<TableRow> TableRows(const std::vector<std::string>& page) {
   std::vector<TableRow> rows;
-  for (const std::string& line : page) {
-    std::string shown;
-    for (std::size_t k = 0; k < line.size(); ++k) {
-      if (line[k] == '@' && k + 3 < line.size() && line[k + 3] == '@') {
-        k += 3;
-      } else {
-        shown += line[k];
-      }
-    }
+  for (const std::string& shown : Shown(page)) {
     if (shown.size() != 79 || shown[0] != '\xBA' || shown[13] != '\xBA') continue;
     TableRow row;
     row.day = std::string(TrimTrailingBlanks(shown.substr(1, 12)));
@@ -392,6 +401,68 @@ TEST(HistoryPage, ShowsDaysWithoutARecordEmptyAndLocalsHiddenAsNA) {
   EXPECT_EQ(rows[4].counts, (std::vector<std::string>{"3", "N/A", "0", "0", "0", "0"}));
   EXPECT_EQ(rows[5].day, "   Average");  // of the days with a record
   EXPECT_EQ(rows[5].counts, (std::vector<std::string>{"1.5", "N/A", "0.0", "0.0", "0.0", "0.0"}));
+}
+
+// Each hour's column of the chart from the bottom up: F a full block, H a
+// lower half block, as far as it goes; and the scale's figure.
+struct Chart {
+  std::vector<std::string> columns;
+  std::string scale;
+};
+
+Chart ChartOf(const std::vector<std::string>& page) {
+  std::vector<std::string> shown = Shown(page);
+  std::size_t title = 0;
+  while (title < shown.size() && shown[title].find("Calls by the Hour") == std::string::npos) ++title;
+  Chart chart;
+  if (title + 10 >= shown.size()) return chart;
+  chart.scale = shown[title + 2].substr(1, 4);
+  chart.columns.resize(24);
+  for (std::size_t hour = 0; hour < 24; ++hour) {
+    for (std::size_t row = title + 9; row >= title + 2; --row) {
+      std::string piece = shown[row].substr(5 + 3 * hour + 1, 2);
+      if (piece == "\xDB\xDB") {
+        chart.columns[hour] += 'F';
+      } else if (piece == "\xDC\xDC") {
+        chart.columns[hour] += 'H';
+      } else {
+        if (piece != "  ") chart.columns[hour] += '?';
+        break;
+      }
+    }
+  }
+  return chart;
+}
+
+TEST(HistoryPage, DrawsEachHoursCallsInHalfBlockStepsOfTheBusiestHour) {
+  ScopedWorkDirectory work;
+  TestResetPlatform();
+  UseSettings('Y');
+  struct Case {
+    std::vector<std::pair<int, std::int64_t>> hours;  // the hours with calls
+    std::vector<std::pair<int, std::string>> columns;  // their columns
+    std::string scale;
+  };
+  const Case cases[] = {
+      // 16 calls the whole height: a call a half block.
+      {{{0, 16}, {1, 1}, {2, 2}, {3, 3}, {9, 15}, {23, 9}},
+       {{0, "FFFFFFFF"}, {1, "H"}, {2, "F"}, {3, "FH"}, {9, "FFFFFFFH"}, {23, "FFFFH"}},
+       "  16"},
+      // 3 the busiest: 1 is 5.3 half blocks, 2 is 10.7.
+      {{{10, 3}, {11, 1}, {12, 2}}, {{10, "FFFFFFFF"}, {11, "FFH"}, {12, "FFFFFH"}}, "   3"},
+      // A call shows, however few beside the busiest.
+      {{{5, 1000}, {6, 1}}, {{5, "FFFFFFFF"}, {6, "H"}}, "1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    HistoryDay today = Day(fixtureDay, 0);
+    for (auto [hour, calls] : c.hours) today.hours[static_cast<std::size_t>(hour)] = calls;
+    std::vector<std::string> expected(24);
+    for (const auto& [hour, column] : c.columns) expected[static_cast<std::size_t>(hour)] = column;
+    Chart chart = ChartOf(HistoryPageLines({today}, fixtureDay, 1));
+    EXPECT_EQ(chart.columns, expected);
+    EXPECT_EQ(chart.scale, c.scale);
+  }
 }
 
 // A caller's screen of 24 rows as a BBS pages it: each line a row, the
