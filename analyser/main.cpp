@@ -23,9 +23,9 @@ constexpr std::string_view exitCodes =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (AnswerInformationOption(argc, argv, usageLines, exitCodes)) return 0;
-  ConsoleStart();
   try {
+    if (AnswerInformationOption(argc, argv, usageLines, exitCodes)) return 0;
+    ConsoleStart();
     int code = RunAnalyser(argc, argv);
     ConsoleEnd();
     return code;

@@ -26,9 +26,9 @@ constexpr std::string_view errorCodes =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (AnswerInformationOption(argc, argv, usageLines, exitCodes, errorCodes)) return 0;
-  ConsoleStart();
   try {
+    if (AnswerInformationOption(argc, argv, usageLines, exitCodes, errorCodes)) return 0;
+    ConsoleStart();
     int code = RunEditor(argc, argv);
     ConsoleEnd();
     return code;

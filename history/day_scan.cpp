@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The line counted as the scan counts it; the calls it adds go to the hour
 // of its time.
 void CountLine(HistoryDay& day, std::string_view line, bool skipping) {
@@ -26,14 +24,11 @@ int HourOfLine(std::string_view line) {
   std::string_view time = TakePiece(line, 1, 5);
   if (time.size() == 5 && time[0] == ' ') time.remove_prefix(1);
   std::size_t colon = time.find(':');
-  if (colon != 1 && colon != 2) return -1;
-  if (time.size() < colon + 3 || !IsDigit(time[colon + 1]) || !IsDigit(time[colon + 2])) return -1;
-  int hour = 0;
-  for (char c : time.substr(0, colon)) {
-    if (!IsDigit(c)) return -1;
-    hour = hour * 10 + (c - '0');
-  }
-  return hour < 24 ? hour : -1;
+  if ((colon != 1 && colon != 2) || time.size() < colon + 3) return -1;
+  std::int64_t hour = 0;
+  std::int64_t minutes = 0;
+  if (!DigitsToInt(time.substr(0, colon), 2, hour) || !DigitsToInt(time.substr(colon + 1, 2), 2, minutes)) return -1;
+  return hour < 24 ? static_cast<int>(hour) : -1;
 }
 
 HistoryDay ScanDay() {

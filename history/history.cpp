@@ -14,7 +14,9 @@
 #include "platform/dos_paths.h"
 #include "platform/file_identity.h"
 #include "platform/text_writer.h"
+#include "platform/text.h"
 #include "platform/runtime_error.h"
+#include "platform/standard_output.h"
 #include "settings/command_line.h"
 #include "settings/config_file.h"
 
@@ -55,20 +57,10 @@ struct HistoryRequest {
   std::string configPath;
 };
 
-void WriteStandardOutput(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) RuntimeError(diskWriteError, "write of standard output");
-}
-
 // 1 to 31 in decimal digits, else 0.
 int PageDays(std::string_view text) {
-  if (text.empty() || text.size() > 2) return 0;
-  int days = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return 0;
-    days = days * 10 + (c - '0');
-  }
-  return days <= maxPageDays ? days : 0;
+  std::int64_t days = 0;
+  return DigitsToInt(text, 2, days) && days <= maxPageDays ? static_cast<int>(days) : 0;
 }
 
 // The request of the arguments; false when they make no sense.
@@ -119,6 +111,7 @@ void WritePage(const HistoryRequest& request, const std::vector<std::string>& li
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     WriteStandardOutput(text);
+    FlushStandardOutput();
     return;
   }
   RefuseCreateOverFiles(request.outputPath, {run.settings.activityLogPath, run.configPath, request.historyPath});
@@ -133,6 +126,7 @@ void WritePage(const HistoryRequest& request, const std::vector<std::string>& li
 int RunHistory(int argc, const char* const* argv) {
   if (argc < 2) {
     WriteStandardOutput(usageLines);
+    FlushStandardOutput();
     return 0;
   }
   if (AnswerInformationOption(argc, argv, usageLines, exitCodes)) return 0;
@@ -153,6 +147,7 @@ int RunHistory(int argc, const char* const* argv) {
   std::vector<HistoryDay> window = DaysUpTo(days, today.date, request.days);
   if (request.json) {
     WriteStandardOutput(HistoryJson(request.daysGiven ? window : days));
+    FlushStandardOutput();
   } else {
     WritePage(request, HistoryPageLines(window, today.date, request.days));
   }

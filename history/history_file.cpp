@@ -7,6 +7,7 @@
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
 #include "platform/runtime_error.h"
+#include "platform/text.h"
 
 const std::array<CounterField, 24> counterFields = {{
     {"baud300", &DailyCounters::baud300},           {"baud1200", &DailyCounters::baud1200},
@@ -53,22 +54,15 @@ int DaysInMonth(int year, int month) {
   return month == 2 && LeapYear(year) ? 29 : days[month - 1];
 }
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::int64_t Number(std::string_view digits) {
-  std::int64_t value = 0;
-  for (char digit : digits) value = value * 10 + (digit - '0');
-  return value;
-}
-
 // The date of "YYYY-MM-DD", false when the text is none.
 bool ReadDate(std::string_view text, CalendarDate& date) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  std::string_view year = text.substr(0, 4), month = text.substr(5, 2), day = text.substr(8, 2);
-  if (!AllDigits(year) || !AllDigits(month) || !AllDigits(day)) return false;
-  date = {static_cast<int>(Number(year)), static_cast<int>(Number(month)), static_cast<int>(Number(day)), 0};
+  std::int64_t year = 0, month = 0, day = 0;
+  if (!DigitsToInt(text.substr(0, 4), 4, year) || !DigitsToInt(text.substr(5, 2), 2, month) ||
+      !DigitsToInt(text.substr(8, 2), 2, day)) {
+    return false;
+  }
+  date = {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), 0};
   if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1) return false;
   if (date.day > DaysInMonth(date.year, date.month)) return false;
   date = DateOfDayNumber(DayNumber(date));
@@ -102,10 +96,10 @@ HistoryDay ReadDay(const TextReader& file, std::size_t lineNumber, std::string_v
   HistoryDay day;
   if (!ReadDate(fields[0], day.date)) StopAtLine(file, lineNumber, "the line begins with no date YYYY-MM-DD");
   for (std::size_t k = 1; k < fieldsOfDay; ++k) {
-    if (!AllDigits(fields[k]) || fields[k].size() > maxDigits) {
+    std::int64_t value = 0;
+    if (!DigitsToInt(fields[k], maxDigits, value)) {
       StopAtLine(file, lineNumber, "field " + std::to_string(k + 1) + " is no count");
     }
-    std::int64_t value = Number(fields[k]);
     if (k <= 24) {
       day.counters.*counterFields[k - 1].counter = value;
     } else {

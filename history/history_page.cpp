@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "analyser/caller_rows.h"
 #include "analyser/page_text.h"
@@ -75,9 +76,23 @@ std::string CallsBar(std::int64_t calls, std::int64_t busiest) {
   return text + RepeatChar(barWidth - static_cast<int>(text.size()), ' ');
 }
 
-std::string CountText(const DailyCounters& counters, std::int64_t DailyCounters::*counter) {
-  if (counter == &DailyCounters::localLogons && LocalsHidden()) return "N/A";
-  return IntToText(counters.*counter);
+// A figure in `width` characters, or a row of '*' where it needs more, as
+// a spreadsheet marks a figure too wide for its cell: never a cut one.
+std::string Figure(std::string text, int width) {
+  return text.size() <= static_cast<std::size_t>(width) ? text : RepeatChar(width, '*');
+}
+
+// The figure of a count column's cell; N/A for the local logons hidden.
+std::string ColumnText(const CountColumn& column, std::string figure) {
+  if (column.counter == &DailyCounters::localLogons && LocalsHidden()) return "N/A";
+  return Figure(std::move(figure), countWidth);
+}
+
+// An average to a tenth, or rounded to a whole number where the tenth
+// leaves no room.
+std::string AverageText(double mean) {
+  std::string text = RealToText(mean, 0, 1);
+  return text.size() <= static_cast<std::size_t>(countWidth) ? text : RealToText(mean, 0, 0);
 }
 
 const HistoryDay* DayOn(std::span<const HistoryDay> window, std::int64_t number) {
@@ -90,7 +105,7 @@ const HistoryDay* DayOn(std::span<const HistoryDay> window, std::int64_t number)
 std::string DayRow(const CalendarDate& date, const HistoryDay* day, std::int64_t busiest) {
   std::string line = std::string(bar) + Cell("@0B@", DayLabel(date), dayWidth);
   for (const CountColumn& column : countColumns) {
-    line += Cell("@0F@", day != nullptr ? CountText(day->counters, column.counter) : "", countWidth);
+    line += Cell("@0F@", day != nullptr ? ColumnText(column, IntToText(day->counters.*column.counter)) : "", countWidth);
   }
   std::string calls = day != nullptr ? CallsBar(day->counters.totalCalls, busiest) : RepeatChar(barWidth, ' ');
   return line + "@0A@" + calls + std::string(bar);
@@ -115,10 +130,9 @@ std::vector<std::string> DayTable(std::span<const HistoryDay> window, const Cale
   for (const CountColumn& column : countColumns) {
     std::int64_t sum = 0;
     for (const HistoryDay& day : window) sum += day.counters.*column.counter;
-    bool hidden = column.counter == &DailyCounters::localLogons && LocalsHidden();
     double mean = window.empty() ? 0.0 : static_cast<double>(sum) / static_cast<double>(window.size());
-    total += Cell("@0F@", hidden ? "N/A" : IntToText(sum), countWidth);
-    average += Cell("@0F@", hidden ? "N/A" : RealToText(mean, 0, 1), countWidth);
+    total += Cell("@0F@", ColumnText(column, IntToText(sum)), countWidth);
+    average += Cell("@0F@", ColumnText(column, AverageText(mean)), countWidth);
   }
   lines.push_back(total + Cell("", "", barWidth));
   lines.push_back(average + Cell("", "", barWidth));
@@ -143,7 +157,7 @@ std::vector<std::string> HourChart(const HistoryDay* today) {
   lines.push_back(FrameLine("@07@@01@", '\xC9', '\xCB', '\xBB', chartInside));
   for (int row = 0; row < chartRows; ++row) {
     RowCell scale;
-    RightAlignText(scale, row == 0 ? IntToText(busiest) : "", scaleWidth);
+    RightAlignText(scale, row == 0 ? Figure(IntToText(busiest), scaleWidth) : "", scaleWidth);
     std::string line = std::string(bar) + "@0F@" + std::string(scale.Text()) + "@0B@";
     for (std::int64_t calls : hours) line += " " + std::string(ColumnPiece(BarSteps(calls, busiest, 2 * chartRows), row));
     lines.push_back(line + " " + std::string(bar));

@@ -91,6 +91,13 @@ std::size_t DigitRun(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+bool DigitsToInt(std::string_view text, std::size_t maxDigits, std::int64_t& value) {
+  value = 0;
+  if (text.empty() || text.size() > maxDigits || DigitRun(text, 0) != text.size()) return false;
+  for (char digit : text) value = value * 10 + (digit - '0');
+  return true;
+}
+
 bool TextToReal(std::string_view text, double& value) {
   value = 0;
   std::size_t at = 0;

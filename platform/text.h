@@ -47,6 +47,11 @@ std::string_view TrimTrailingBlanks(std::string_view text);
 // `count` copies of `character`.
 std::string RepeatChar(int count, char character);
 
+// The value of a text of 1 to `maxDigits` decimal digits and nothing else
+// (no sign, no blank; `maxDigits` at most 18). False (and 0) for any other
+// text.
+bool DigitsToInt(std::string_view text, std::size_t maxDigits, std::int64_t& value);
+
 // The real number in the text, as the run-time's conversion reads it:
 // leading blanks skipped, then an optional sign, digits with an optional
 // fraction, and an optional exponent, up to the end of the text. False (and

@@ -1,7 +1,8 @@
 #include "settings/command_line.h"
 
-#include <cstdio>
 #include <string>
+
+#include "platform/standard_output.h"
 
 #ifndef TOLVANE_BUILD_VERSION
 #define TOLVANE_BUILD_VERSION "unknown"
@@ -30,8 +31,6 @@ constexpr std::string_view runtimeErrorLine =
     "\n"
     "The README (README.md in the source, share/doc/tolvane where installed) tells more.\n";
 
-void WriteOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
 }  // namespace
 
 std::string VersionText() { return std::string("Tolvane ") + productVersion + " (build " + TOLVANE_BUILD_VERSION + ")"; }
@@ -51,15 +50,15 @@ bool AnswerInformationOption(int argc, const char* const* argv, std::string_view
   if (argc != 2) return false;
   std::string_view option = argv[1];
   if (option == "--version" || option == "-V") {
-    WriteOut(VersionText() + "\n");
+    WriteStandardOutput(VersionText() + "\n");
+    FlushStandardOutput();
     return true;
   }
   if (option != "--help" && option != "-h") return false;
-  WriteOut(programLines);
-  WriteOut(configurationLines);
-  WriteOut("Exit codes:\n");
-  WriteOut(programExitCodes);
-  WriteOut(errorCodes);
-  WriteOut(runtimeErrorLine);
+  for (std::string_view text : {programLines, configurationLines, std::string_view("Exit codes:\n"), programExitCodes,
+                                errorCodes, runtimeErrorLine}) {
+    WriteStandardOutput(text);
+  }
+  FlushStandardOutput();
   return true;
 }

@@ -434,6 +434,33 @@ Chart ChartOf(const std::vector<std::string>& page) {
   return chart;
 }
 
+TEST(HistoryPage, MarksAFigureTooWideForItsCellRatherThanCutIt) {
+  ScopedWorkDirectory work;
+  TestResetPlatform();
+  UseSettings('Y');
+  struct Case {
+    std::vector<std::int64_t> calls;   // of the days up to today, oldest first
+    std::vector<std::string> figures;  // the calls of each day, the total, the average
+  };
+  const Case cases[] = {
+      {{999999, 1}, {"999999", "1", "******", "500000"}},
+      {{1000000, 0}, {"******", "0", "******", "500000"}},
+      {{12345, 23457}, {"12345", "23457", "35802", "17901"}},  // no room for the tenth
+      {{9999, 1}, {"9999", "1", "10000", "5000.0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.figures[0]);
+    std::vector<HistoryDay> window = {Day(DateOfDayNumber(DayNumber(fixtureDay) - 1), c.calls[0]),
+                                      Day(fixtureDay, c.calls[1])};
+    std::vector<std::string> figures;
+    for (const TableRow& row : TableRows(HistoryPageLines(window, fixtureDay, 2))) figures.push_back(row.counts[0]);
+    EXPECT_EQ(figures, (std::vector<std::string>{"Calls", c.figures[0], c.figures[1], c.figures[2], c.figures[3]}));
+  }
+  HistoryDay busy = Day(fixtureDay, 12345);
+  busy.hours[3] = 12345;
+  EXPECT_EQ(ChartOf(HistoryPageLines({busy}, fixtureDay, 1)).scale, "****");
+}
+
 TEST(HistoryPage, DrawsEachHoursCallsInHalfBlockStepsOfTheBusiestHour) {
   ScopedWorkDirectory work;
   TestResetPlatform();

@@ -219,6 +219,16 @@ for option in --help -h --version -V; do
   grep -q 'Tolvane' "$run4/out.txt" || fail "$option does not tell about Tolvane: $(head -c 200 "$run4/out.txt")"
 done
 grep -q '^Tolvane v3.03 (build [0-9.]*)$' "$run4/out.txt" || fail "the version line: $(cat "$run4/out.txt")"
+# The usage into a full disk is a failed write, for the programs that
+# share it, never a done run or an abort.
+if [ -w /dev/full ]; then
+  for program in TOLVAN30 TVNCONFG; do
+    "$bin_dir/$program" --help > /dev/full 2> "$run4/err.txt" < /dev/null
+    expect "exit code of $program --help into a full disk" "$?" 101
+    expect "report of $program --help into a full disk" "$(cat "$run4/err.txt")" \
+      "Runtime error 101 at write of standard output."
+  done
+fi
 
 # ---- run 5: on a terminal, "not configured" stays readable after the end
 

@@ -58,11 +58,13 @@ assert days[0]["totalCalls"] == sum(days[0]["hours"]) > 0, days[0]
 assert document["localLogonsShown"] is True
 PY
 
-# A failed write of standard output.
+# A failed write of standard output: the page, and the usage of --help.
 if [ -w /dev/full ]; then
-  "$history" TOLVAN1.CFG > /dev/full 2> err
-  expect "full: exit code" "$?" 101
-  expect "full: the report" "$(cat err)" "Runtime error 101 at write of standard output."
+  for arguments in TOLVAN1.CFG --help; do
+    "$history" $arguments > /dev/full 2> err
+    expect "full, $arguments: exit code" "$?" 101
+    expect "full, $arguments: the report" "$(cat err)" "Runtime error 101 at write of standard output."
+  done
 fi
 
 # The peak memory of a run on a log of $1 lines, in KiB.

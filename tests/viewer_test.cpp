@@ -34,13 +34,9 @@ std::vector<int> CellAttributes(const PageLine& line) {
 // What WritePage writes for a display file of these bytes, named `name`.
 std::string PageOutput(const std::string& fileBytes, const PageRequest& request, const std::string& name = "TODAY.BBS") {
   WriteWholeFile(name, fileBytes);
-  std::FILE* out = std::tmpfile();
-  WritePage(name, request, out);
-  std::rewind(out);
-  std::string bytes;
-  for (int byte; (byte = std::fgetc(out)) != EOF;) bytes += static_cast<char>(byte);
-  std::fclose(out);
-  return bytes;
+  testing::internal::CaptureStdout();
+  WritePage(name, request);
+  return testing::internal::GetCapturedStdout();
 }
 
 std::string PageOutput(const std::string& fileBytes, PageFormat format) {
@@ -112,17 +108,15 @@ TEST(ViewerPage, LeavesOutTheRipHeaderAndCarriesTheColourOver) {
 
 TEST(ViewerPage, MissingFileStopsWithErrorTwo) {
   ScopedWorkDirectory directory;
-  std::FILE* out = std::tmpfile();
+  testing::internal::CaptureStdout();
   try {
-    WritePage("NOPE.BBS", PageRequest{PageFormat::html, "", ""}, out);
+    WritePage("NOPE.BBS", PageRequest{PageFormat::html, "", ""});
     ADD_FAILURE() << "no stop";
   } catch (const RuntimeStop& stop) {
     EXPECT_EQ(stop.number, 2);
     EXPECT_EQ(RuntimeErrorReport(stop), "Runtime error 2 at open of NOPE.BBS.");
   }
-  std::fseek(out, 0, SEEK_END);
-  EXPECT_EQ(std::ftell(out), 0) << "nothing written before the file is open";
-  std::fclose(out);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing written before the file is open";
 }
 
 TEST(ViewerAnsi, WritesSgrLikeAnsiArtAndLineEndsOfDos) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/standard_output.h"
 #include "settings/command_line.h"
 #include "settings/config_file.h"
 #include "viewer/preview.h"
@@ -121,25 +122,23 @@ PageRequest PageRequestOf(const ViewRequest& request) {
 int RunViewer(int argc, char** argv) {
   ViewRequest request;
   if (argc < 2) {
-    std::fputs(usageText, stdout);
+    WriteStandardOutput(usageText);
+    FlushStandardOutput();
     return 0;
   }
   if (!ReadArguments(argc, argv, request)) {
     std::fputs(usageText, stderr);
     return 1;
   }
-  if (request.help) {
-    std::fputs(usageText, stdout);
-    return 0;
-  }
-  if (request.version) {
-    std::puts(VersionText().c_str());
+  if (request.help || request.version) {
+    WriteStandardOutput(request.help ? std::string(usageText) : VersionText() + "\n");
+    FlushStandardOutput();
     return 0;
   }
   if (FormatsAsked(request) == 0 && request.output.empty() && OutputIsTerminal()) {
     PreviewPage(request.file);
   } else if (request.output.empty()) {
-    WritePage(request.file, PageRequestOf(request), stdout);
+    WritePage(request.file, PageRequestOf(request));
   } else {
     WritePageToFile(request.file, PageRequestOf(request), request.output);
   }

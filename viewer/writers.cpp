@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/runtime_error.h"
 #include "platform/sgr.h"
+#include "platform/standard_output.h"
 #include "platform/text_writer.h"
 #include "viewer/page.h"
 
@@ -20,22 +21,18 @@ constexpr std::uint8_t blinkBit = 0x80;
 
 struct PageWriter {
   PageFormat format = PageFormat::ansi;
-  std::FILE* out = nullptr;      // the output stream, or
-  TextWriter* file = nullptr;    // the file of --output
+  TextWriter* file = nullptr;    // the file of --output, else standard output
   std::string pending;           // the bytes of the row being made
   std::uint32_t bytesWritten = 0;
   std::size_t rows = 0;
   int shownAttribute = -1;       // the attribute in force, -1 the terminal's default
 };
 
-constexpr const char* standardOutputFailure = "write of standard output";
-
 void Flush(PageWriter& writer) {
   if (writer.file) {
     WriteTextPiece(*writer.file, writer.pending);
-  } else if (!writer.pending.empty() &&
-             std::fwrite(writer.pending.data(), 1, writer.pending.size(), writer.out) != writer.pending.size()) {
-    RuntimeError(diskWriteError, standardOutputFailure);
+  } else {
+    WriteStandardOutput(writer.pending);
   }
   writer.bytesWritten += static_cast<std::uint32_t>(writer.pending.size());
   writer.pending.clear();
@@ -258,13 +255,12 @@ void WritePageWith(PageReader& reader, std::string_view dosPath, const PageReque
 
 }  // namespace
 
-void WritePage(std::string_view dosPath, const PageRequest& request, std::FILE* out) {
+void WritePage(std::string_view dosPath, const PageRequest& request) {
   PageReader reader;
   OpenPage(reader, dosPath);
   PageWriter writer;
-  writer.out = out;
   WritePageWith(reader, dosPath, request, writer);
-  if (std::fflush(out) != 0 || std::ferror(out)) RuntimeError(diskWriteError, standardOutputFailure);
+  FlushStandardOutput();
 }
 
 void WritePageToFile(std::string_view dosPath, const PageRequest& request, std::string_view outputPath) {

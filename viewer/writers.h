@@ -2,7 +2,6 @@
 // any BBS, UTF-8 text for today's terminals, one HTML page for the web.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -23,13 +22,13 @@ struct PageRequest {
   std::string sysopName;
 };
 
-// Writes the page of the display file at `dosPath` to `out`, streaming it
-// line by line. The SAUCE record takes the file's own name as its title and
-// the sysop's and the BBS's names as its author and group; the HTML page
-// the BBS's name as its title and in its description, or without one the
-// file's name as its title. A file error stops with its run-time error; a
-// failed write to `out` with 101.
-void WritePage(std::string_view dosPath, const PageRequest& request, std::FILE* out);
+// Writes the page of the display file at `dosPath` to standard output,
+// streaming it line by line. The SAUCE record takes the file's own name as
+// its title and the sysop's and the BBS's names as its author and group;
+// the HTML page the BBS's name as its title and in its description, or
+// without one the file's name as its title. A file error stops with its run-time error; a
+// failed write of standard output with 101.
+void WritePage(std::string_view dosPath, const PageRequest& request);
 
 // The same into the file `outputPath`, by safe replacement: the old file
 // stays as it was until the new one is complete.
