@@ -92,11 +92,19 @@ bool ReadArguments(int argc, const char* const* argv, HistoryRequest& request) {
   return request.configs == 1 && !request.configPath.empty() && named && !(outputGiven && request.json);
 }
 
+// Stops with access denied, before anything is written, when the history
+// would replace the log or the configuration, or the page one of the three.
+void RefuseOutputsOverInputs(const HistoryRequest& request) {
+  RefuseCreateOverFiles(request.historyPath, {run.settings.activityLogPath, run.configPath});
+  if (!request.outputPath.empty()) {
+    RefuseCreateOverFiles(request.outputPath, {run.settings.activityLogPath, run.configPath, request.historyPath});
+  }
+}
+
 // Today's day kept in the history, which is replaced whole under the lock
 // of its directory, the one the analyser's runs take turns with; gives the
 // days kept.
 std::vector<HistoryDay> KeepInHistory(std::string_view historyPath, const HistoryDay& today) {
-  RefuseCreateOverFiles(historyPath, {run.settings.activityLogPath, run.configPath});
   DirectoryLock turn;
   if (!TryLockDirectoryOf(turn, historyPath)) WaitForDirectoryLock(turn);
   std::vector<HistoryDay> days = ReadHistory(historyPath);
@@ -114,7 +122,6 @@ void WritePage(const HistoryRequest& request, const std::vector<std::string>& li
     FlushStandardOutput();
     return;
   }
-  RefuseCreateOverFiles(request.outputPath, {run.settings.activityLogPath, run.configPath, request.historyPath});
   TextWriter page;
   CreateTextWriter(page, request.outputPath, /*safeReplace*/ true);
   for (const std::string& line : lines) WriteTextLine(page, line);
@@ -142,6 +149,7 @@ int RunHistory(int argc, const char* const* argv) {
   run = AnalyserRun{};
   run.configPath = request.configPath;
   run.settings = ReadSettings(request.configPath);
+  RefuseOutputsOverInputs(request);
   HistoryDay today = ScanDay();
   std::vector<HistoryDay> days = KeepInHistory(request.historyPath, today);
   std::vector<HistoryDay> window = DaysUpTo(days, today.date, request.days);

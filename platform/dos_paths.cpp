@@ -10,10 +10,14 @@ namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
+}  // namespace
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
+
+namespace {
 
 bool PathExists(const std::string& path) {
   struct stat info;
@@ -25,7 +29,7 @@ bool PathExists(const std::string& path) {
 std::string MatchComponent(const std::string& directory, const std::string& component) {
   if (component == "." || component == ".." || PathExists(directory + component)) return component;
   for (const std::string& name : DirectoryNames(directory)) {
-    if (SameIgnoringCase(name, component)) return name;
+    if (SameNameIgnoringCase(name, component)) return name;
   }
   return component;
 }

@@ -12,6 +12,10 @@
 // kept as written.
 std::string ResolveDosPath(std::string_view dosPath);
 
+// True when the names differ at most in the case of their ASCII letters, as
+// ResolveDosPath matches components.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
 // The location of a failed file operation for the run-time report: the
 // operation ("open of") and the file as the program named it, followed by
 // the host path it resolved to in parentheses where that differs.

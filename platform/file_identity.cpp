@@ -11,7 +11,7 @@
 namespace {
 
 // What makes a path one file: a regular file's device and inode, or, for a
-// name not there yet, its directory's and the name. Unknown for a device or
+// name not there yet, its directory's and the name (in any case). Unknown for a device or
 // a missing directory, which are the same as nothing.
 struct FileIdentity {
   bool known = false;
@@ -29,7 +29,9 @@ FileIdentity IdentityOf(std::string_view dosPath) {
 }
 
 bool SameFile(const FileIdentity& a, const FileIdentity& b) {
-  return a.known && b.known && a.device == b.device && a.inode == b.inode && a.newName == b.newName;
+  // Names not there yet that differ only in case come to be one file once
+  // either is made, since a DOS path finds a file without regard to case.
+  return a.known && b.known && a.device == b.device && a.inode == b.inode && SameNameIgnoringCase(a.newName, b.newName);
 }
 
 }  // namespace

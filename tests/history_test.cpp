@@ -275,8 +275,35 @@ TEST_F(HistoryRun, RefusesToWriteOverItsInputs) {
   WriteWholeFile("ACTIVITY.LOG", "");
   EXPECT_EQ(RunHistoryWith({"--history", "ACTIVITY.LOG", "T.CFG"}), 5);
   EXPECT_EQ(RunHistoryWith({"--history", "t.cfg", "T.CFG"}), 5);
-  EXPECT_EQ(RunHistoryWith({"-o", "TOLVANE.HIS", "T.CFG"}), 5);
   EXPECT_EQ(ReadWholeFile("T.CFG"), Config('Y'));
+  EXPECT_EQ(ReadWholeFile("ACTIVITY.LOG"), "");
+}
+
+// The page over the history is refused before the history is written, with
+// a history there or none yet.
+TEST_F(HistoryRun, RefusesThePageOverTheHistoryBeforeWritingIt) {
+  const std::string kept = ReadWholeFile(fixture + "history.his");
+  const std::vector<std::vector<std::string>> runs = {
+      {"-o", "TOLVANE.HIS", "T.CFG"}, {"-o", "tolvane.his", "T.CFG"}, {"--history", "N.HIS", "-o", "N.HIS", "T.CFG"}};
+  for (const std::vector<std::string>& arguments : runs) {
+    for (bool historyThere : {true, false}) {
+      SCOPED_TRACE(arguments[1] + (historyThere ? ", a history there" : ", none yet"));
+      const std::string history = arguments[0] == "--history" ? arguments[1] : defaultHistoryName;
+      if (historyThere) {
+        WriteWholeFile(history, kept);
+      } else {
+        std::remove(history.c_str());
+      }
+      EXPECT_EQ(RunOn(fixtureDay, 2, arguments), 5);
+      EXPECT_TRUE(LastStopReport().starts_with("Runtime error 5 at create of " + arguments[arguments.size() - 2]))
+          << LastStopReport();
+      if (historyThere) {
+        EXPECT_EQ(ReadWholeFile(history), kept);
+      } else {
+        EXPECT_FALSE(PathExistsForTest(history));
+      }
+    }
+  }
 }
 
 TEST_F(HistoryRun, WritesTheKeptDaysAsJsonOrWithDaysThoseOfThePage) {
