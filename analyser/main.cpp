@@ -18,7 +18,7 @@ constexpr std::string_view usageLines =
 
 constexpr std::string_view exitCodes =
     "   0  done (also after the usage shown without an argument)\n"
-    "   1  not configured: the configuration file is not there\n";
+    "   1  not configured: the configuration file is not there, or is a directory\n";
 
 }  // namespace
 

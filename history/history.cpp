@@ -44,8 +44,9 @@ constexpr std::string_view usageLines =
 
 constexpr std::string_view exitCodes =
     "   0  done (also after the usage shown without an argument)\n"
-    "   1  not configured (the configuration file is not there), or a wrong\n"
-    "      command line (the usage is shown on standard error)\n";
+    "   1  not configured (the configuration file is not there, or is a\n"
+    "      directory), or a wrong command line (the usage is shown on standard\n"
+    "      error)\n";
 
 struct HistoryRequest {
   int days = defaultPageDays;

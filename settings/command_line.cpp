@@ -20,6 +20,7 @@ constexpr std::string_view configurationLines =
     "   6  the BBS's name, shown when no header file is used\n"
     "   7  the sysop's name, shown on the page\n"
     "   8  Y to show local logons, N to leave them out of the total calls\n"
+    "      (the page shows N/A for them; their callers' rows still show)\n"
     "   9  first name to leave out of the callers table (blank: none)\n"
     "  10  second name to leave out\n"
     "  11  third name to leave out\n"
@@ -27,9 +28,11 @@ constexpr std::string_view configurationLines =
     "\n";
 
 constexpr std::string_view runtimeErrorLine =
-    "      (a file error ends the run with \"Runtime error N at ...\" on standard error)\n"
+    "      (a file error ends the run with \"Runtime error N at ...\" on standard\n"
+    "      error)\n"
     "\n"
-    "The README (README.md in the source, share/doc/tolvane where installed) tells more.\n";
+    "The README (README.md in the source, share/doc/tolvane where installed)\n"
+    "tells more.\n";
 
 }  // namespace
 

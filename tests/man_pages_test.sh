@@ -2,7 +2,8 @@
 # The manual pages: each renders in the man macros without a single groff
 # warning (-ww turns them all on), names every option that its program's
 # --help names, so that a new option cannot go unmentioned, and gives every
-# exit code that the --help's table lists ("NNN  what it means").
+# exit code that the --help's table lists ("NNN  what it means"); and the
+# --help itself fits a terminal of 80 columns (79 and the cursor).
 # Usage: man_pages_test.sh BIN_DIR SOURCE_DIR
 set -u
 source "${BASH_SOURCE[0]%/*}/check_support.bash"
@@ -28,6 +29,8 @@ for program in "${programs[@]}"; do
   for code in $("$bin_dir/$program" --help | sed -n '/^Exit codes:/,$p' | grep -oE '(^| )[0-9]{1,3}  [a-z]' | grep -oE '[0-9]+'); do
     grep -qwE -- "$code" <<< "$exit_status" || fail "${page##*/} does not give $program's exit code $code"
   done
+  wide=$("$bin_dir/$program" --help | awk 'length($0) > 79 { print NR ": " length($0) " columns" }')
+  [ -z "$wide" ] || fail "$program --help has lines wider than 79 columns: $wide"
   for option in $("$bin_dir/$program" --help | options_in); do
     grep -qE -- "(^|[^-[:alnum:]])$option([^-[:alnum:]]|\$)" <<< "$text" ||
       fail "${page##*/} does not name $program's option $option"
