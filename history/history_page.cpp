@@ -105,7 +105,8 @@ const HistoryDay* DayOn(std::span<const HistoryDay> window, std::int64_t number)
 std::string DayRow(const CalendarDate& date, const HistoryDay* day, std::int64_t busiest) {
   std::string line = std::string(bar) + Cell("@0B@", DayLabel(date), dayWidth);
   for (const CountColumn& column : countColumns) {
-    line += Cell("@0F@", day != nullptr ? ColumnText(column, IntToText(day->counters.*column.counter)) : "", countWidth);
+    std::string figure = day != nullptr ? ColumnText(column, IntToText(day->counters.*column.counter)) : "";
+    line += Cell("@0F@", figure, countWidth);
   }
   std::string calls = day != nullptr ? CallsBar(day->counters.totalCalls, busiest) : RepeatChar(barWidth, ' ');
   return line + "@0A@" + calls + std::string(bar);

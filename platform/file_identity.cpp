@@ -11,8 +11,8 @@
 namespace {
 
 // What makes a path one file: a regular file's device and inode, or, for a
-// name not there yet, its directory's and the name (in any case). Unknown for a device or
-// a missing directory, which are the same as nothing.
+// name not there yet, its directory's and the name (in any case). Unknown
+// for a device or a missing directory, which are the same as nothing.
 struct FileIdentity {
   bool known = false;
   dev_t device = 0;
@@ -31,7 +31,8 @@ FileIdentity IdentityOf(std::string_view dosPath) {
 bool SameFile(const FileIdentity& a, const FileIdentity& b) {
   // Names not there yet that differ only in case come to be one file once
   // either is made, since a DOS path finds a file without regard to case.
-  return a.known && b.known && a.device == b.device && a.inode == b.inode && SameNameIgnoringCase(a.newName, b.newName);
+  return a.known && b.known && a.device == b.device && a.inode == b.inode &&
+         SameNameIgnoringCase(a.newName, b.newName);
 }
 
 }  // namespace
