@@ -365,9 +365,12 @@ case_editor_narrow() {
   wait_for_text "$s" 'Exclude Na' || return
   tm send-keys -t "$s" -l abcdefghij
   cursor() { tm display -p -t "$s" '#{cursor_flag} #{cursor_x} #{cursor_y}'; }
-  poll test "$(cursor)" = '1 28 1' || fail "$s: cursor after 10 letters: found '$(cursor)', expected '1 28 1'"
+  # Asked anew at each try of the poll, not once before it.
+  cursor_is() { [ "$(cursor)" = "$1" ]; }
+  cursor_hidden() { [ "$(cursor | cut -d' ' -f1)" = 0 ]; }
+  poll cursor_is '1 28 1' || fail "$s: cursor after 10 letters: found '$(cursor)', expected '1 28 1'"
   tm send-keys -t "$s" -l klmnopqrstuvwxyz
-  poll test "$(cursor | cut -d' ' -f1)" = 0 || fail "$s: cursor past column 40: found '$(cursor)', expected it hidden"
+  poll cursor_hidden || fail "$s: cursor past column 40: found '$(cursor)', expected it hidden"
   tm send-keys -t "$s" Escape
   expect "$s: exit code" "$(wait_for_exit "$s")" 0
 }
