@@ -32,9 +32,11 @@ unsigned PairAt(const char* at) { return CharactersAt<std::uint16_t>(at) & (Phra
   for (unsigned e = entry; e != 0; e = set.entries[e - 1].next) {
     const PhraseSet::Entry& filed = set.entries[e - 1];
     if (filed.key != key) continue;
+    // The first four characters are the key's: only the rest is compared.
     const Phrase& phrase = set.phrases[filed.phrase];
-    if (start + phrase.text.size() <= text.size() &&
-        std::equal(phrase.text.begin(), phrase.text.end(), text.begin() + static_cast<std::ptrdiff_t>(start))) {
+    std::size_t length = phrase.text.size();
+    if (start + length <= text.size() &&
+        std::memcmp(phrase.text.data() + sizeof key, text.data() + start + sizeof key, length - sizeof key) == 0) {
       found |= phrase.bits;
     }
   }
