@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "analyser/run_state.h"
+#include "platform/byte_scan.h"
 #include "platform/text.h"
 
 CallerRow callerRow;
@@ -70,26 +71,25 @@ constexpr int separatorWidth = static_cast<int>(columnSeparator.size());
 constexpr int rowLength =
     7 * separatorWidth + 7 * colorWidth + timeWidth + nameWidth + fromWidth + baudWidth + minutesWidth + 4 * markWidth;
 
-// Each byte as a cell's text is disarmed to.
-constexpr std::array<char, 256> disarmedBytes = [] {
-  std::array<char, 256> bytes{};
-  for (int byte = 0; byte < 256; ++byte) {
-    bytes[static_cast<std::size_t>(byte)] = byte == '@'                  ? '\xE0'
-                                            : byte == '|'                ? '\xB3'
-                                            : byte < 32 || byte == 127 ? ' '
-                                                                         : static_cast<char>(byte);
-  }
-  return bytes;
-}();
-
 // The text disarmed into the cell's characters from `at` on, blanks before
 // and after it, as `length` characters.
 void FillCell(RowCell& cell, std::size_t at, std::string_view text, std::size_t length) {
   cell.characters.fill(' ');
-  char* to = cell.characters.data() + at;
-  const char* from = text.data();
-  for (std::size_t i = 0; i < text.size(); ++i) to[i] = disarmedBytes[static_cast<unsigned char>(from[i])];
+  CopyDisarmed(cell.characters.data() + at, text.data(), text.size());
   cell.length = length;
+}
+
+// LeftAlignText and RightAlignText, always compiled into the logon's and
+// the minutes' takers here, each cell set by a few moves and the copy.
+[[gnu::always_inline]] inline void FitLeft(RowCell& cell, std::string_view text, int width) {
+  auto room = std::min(static_cast<std::size_t>(std::max(width, 0)), RowCell::room);
+  FillCell(cell, 0, text.substr(0, room), room);
+}
+
+[[gnu::always_inline]] inline void FitRight(RowCell& cell, std::string_view text, int width) {
+  auto room = std::min(static_cast<std::size_t>(std::max(width, 0)), RowCell::room);
+  std::size_t length = std::min(room, text.size());
+  FillCell(cell, room - length, text.substr(0, length), room);
 }
 
 // Appends the piece, exactly `width` characters, at `end`. Always compiled
@@ -112,27 +112,20 @@ template <std::size_t width>
 
 }  // namespace
 
-void LeftAlignText(RowCell& cell, std::string_view text, int width) {
-  auto room = std::min(static_cast<std::size_t>(std::max(width, 0)), RowCell::room);
-  FillCell(cell, 0, text.substr(0, room), room);
-}
+void LeftAlignText(RowCell& cell, std::string_view text, int width) { FitLeft(cell, text, width); }
 
-void RightAlignText(RowCell& cell, std::string_view text, int width) {
-  auto room = std::min(static_cast<std::size_t>(std::max(width, 0)), RowCell::room);
-  std::size_t length = std::min(room, text.size());
-  FillCell(cell, room - length, text.substr(0, length), room);
-}
+void RightAlignText(RowCell& cell, std::string_view text, int width) { FitRight(cell, text, width); }
 
 void TakeLogon(std::string_view line, int placeEnd, std::string_view speedText) {
   std::string_view time = TakePiece(line, 1, timeWidth);
-  LeftAlignText(callerRow.time, time, static_cast<int>(time.size()));  // as long as the line gives it
+  FitLeft(callerRow.time, time, static_cast<int>(time.size()));  // as long as the line gives it
   std::string_view name = TakePiece(line, 7, FindText(line, "[") - 7);
   int p = FindText(line, "] -");
   std::string_view from = TakePiece(line, p + 4, placeEnd - p - 4);
   if (from.empty() || from == " ") from = "<A Distant Planet>";
-  LeftAlignText(callerRow.name, name, nameWidth);
-  LeftAlignText(callerRow.from, from, fromWidth);
-  RightAlignText(callerRow.baud, speedText, baudWidth);
+  FitLeft(callerRow.name, name, nameWidth);
+  FitLeft(callerRow.from, from, fromWidth);
+  FitRight(callerRow.baud, speedText, baudWidth);
 }
 
 void MarkRow(CallEvent event) {
@@ -144,7 +137,7 @@ void MarkRow(CallEvent event) {
 void TakeMinutes(std::string_view line) {
   int logged = FindText(line, "Time Logged:");
   int with = FindText(line, "with");
-  RightAlignText(callerRow.minutes, TakePiece(line, logged + 13, with - logged - 14), minutesWidth);
+  FitRight(callerRow.minutes, TakePiece(line, logged + 13, with - logged - 14), minutesWidth);
 }
 
 void WriteCallerRow() {

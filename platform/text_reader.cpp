@@ -10,7 +10,7 @@
 
 #include "platform/dos_paths.h"
 #include "platform/file_calls.h"
-#include "platform/line_scan.h"
+#include "platform/byte_scan.h"
 #include "platform/runtime_error.h"
 
 namespace {
