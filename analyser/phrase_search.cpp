@@ -23,6 +23,19 @@ unsigned SlotOf(std::uint32_t key) { return (key * 2654435761u) >> 20; }
 // character past 127 shares that of the one 128 below) only move on less.
 unsigned PairAt(const char* at) { return CharactersAt<std::uint16_t>(at) & (PhraseSet::pairCount - 1); }
 
+// Whether the phrase's characters after its first four (the key's, equal
+// already) stand at `text`: compared as numbers of four or eight, the last
+// one ending at the phrase's end, overlapping the ones before it where the
+// phrase is shorter. Reads no character past `length` of either.
+static_assert(PhraseSet::windowLength >= 4, "a phrase is at least its key");
+bool RestEqual(const char* phrase, const char* text, std::size_t length) {
+  if (length <= 8) return CharactersAt<std::uint32_t>(phrase + length - 4) == CharactersAt<std::uint32_t>(text + length - 4);
+  for (std::size_t i = 4; i + 8 < length; i += 8) {
+    if (CharactersAt<std::uint64_t>(phrase + i) != CharactersAt<std::uint64_t>(text + i)) return false;
+  }
+  return CharactersAt<std::uint64_t>(phrase + length - 8) == CharactersAt<std::uint64_t>(text + length - 8);
+}
+
 // The bits of the phrases filed under `entry` (and the entries after it in
 // its slot) that start at `start` in the text. Out of the search's loop:
 // most windows move on.
@@ -32,13 +45,9 @@ unsigned PairAt(const char* at) { return CharactersAt<std::uint16_t>(at) & (Phra
   for (unsigned e = entry; e != 0; e = set.entries[e - 1].next) {
     const PhraseSet::Entry& filed = set.entries[e - 1];
     if (filed.key != key) continue;
-    // The first four characters are the key's: only the rest is compared.
     const Phrase& phrase = set.phrases[filed.phrase];
     std::size_t length = phrase.text.size();
-    if (start + length <= text.size() &&
-        std::memcmp(phrase.text.data() + sizeof key, text.data() + start + sizeof key, length - sizeof key) == 0) {
-      found |= phrase.bits;
-    }
+    if (start + length <= text.size() && RestEqual(phrase.text.data(), text.data() + start, length)) found |= phrase.bits;
   }
   return found;
 }

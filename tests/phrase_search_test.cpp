@@ -107,4 +107,23 @@ TEST(PhraseSearch, PhrasesMaySetTheSameBits) {
   EXPECT_EQ(FindPhrases(set, "at 5 bps"), 0u);
 }
 
+// A text that holds a phrase but for one character, at every place of it
+// and for phrases of every length, is not found; the phrase itself is. The
+// character differs by its high bit alone, which the window's pairs do
+// not tell apart.
+TEST(PhraseSearch, OneCharacterOffIsNotThePhrase) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd";
+  for (std::size_t length = PhraseSet::windowLength; length <= letters.size(); ++length) {
+    std::string phrase = letters.substr(0, length);
+    PhraseSet set;
+    AddPhrase(set, {phrase, 1});
+    EXPECT_EQ(FindPhrases(set, "<" + phrase + ">"), 1u) << phrase;
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string text = "<" + phrase + ">";
+      text[1 + at] = static_cast<char>(text[1 + at] ^ 0x80);
+      EXPECT_EQ(FindPhrases(set, text), 0u) << text;
+    }
+  }
+}
+
 }  // namespace
