@@ -95,10 +95,8 @@ void TakeTurnInWorkDirectory(DirectoryLock& turn) {
   WriteLine("Waiting for another node...");
   PresentScreen();
   if (WaitForDirectoryLock(turn)) return;
-  constexpr std::string_view notFreed = "The other node did not free the directory in time.";
-  WriteLine(notFreed);
-  WriteAfterScreen(notFreed, ConsoleStream::errors);
-  StopAtDirectoryLock(turn);
+  WriteLine(lockNotFreedLine);
+  StopAtLockNotFreed(turn);
 }
 
 // The run's work once its settings are shown: the log scanned into the work

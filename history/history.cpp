@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analyser/run_state.h"
+#include "analyser/scan.h"
 #include "history/day_scan.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
@@ -94,12 +95,15 @@ bool ReadArguments(int argc, const char* const* argv, HistoryRequest& request) {
 }
 
 // Stops with access denied, before anything is written, when the history
-// would replace the log or the configuration, or the page one of the three.
+// would replace a log or the configuration, or the page one of them or the
+// history; through a wildcard, every log it matches counts.
 void RefuseOutputsOverInputs(const HistoryRequest& request) {
-  RefuseCreateOverFiles(request.historyPath, {run.settings.activityLogPath, run.configPath});
-  if (!request.outputPath.empty()) {
-    RefuseCreateOverFiles(request.outputPath, {run.settings.activityLogPath, run.configPath, request.historyPath});
+  for (const std::string& log : ActivityLogNames(run.settings.activityLogPath)) {
+    RefuseCreateOverFiles(request.historyPath, {log});
+    if (!request.outputPath.empty()) RefuseCreateOverFiles(request.outputPath, {log});
   }
+  RefuseCreateOverFiles(request.historyPath, {run.configPath});
+  if (!request.outputPath.empty()) RefuseCreateOverFiles(request.outputPath, {run.configPath, request.historyPath});
 }
 
 // Today's day kept in the history, which is replaced whole under the lock
@@ -107,7 +111,7 @@ void RefuseOutputsOverInputs(const HistoryRequest& request) {
 // days kept.
 std::vector<HistoryDay> KeepInHistory(std::string_view historyPath, const HistoryDay& today) {
   DirectoryLock turn;
-  if (!TryLockDirectoryOf(turn, historyPath)) WaitForDirectoryLock(turn);
+  if (!TryLockDirectoryOf(turn, historyPath) && !WaitForDirectoryLock(turn)) StopAtLockNotFreed(turn);
   std::vector<HistoryDay> days = ReadHistory(historyPath);
   KeepDay(days, today);
   WriteHistory(historyPath, days);

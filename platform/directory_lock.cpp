@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/console.h"
 #include "platform/dos_paths.h"
 #include "platform/file_calls.h"
 #include "platform/runtime_error.h"
@@ -66,6 +67,11 @@ bool WaitForDirectoryLock(DirectoryLock& lock) {
 }
 
 void StopAtDirectoryLock(const DirectoryLock& lock) { RuntimeError(accessDenied, LockLocation("lock of", lock)); }
+
+void StopAtLockNotFreed(const DirectoryLock& lock) {
+  WriteAfterScreen(lockNotFreedLine, ConsoleStream::errors);
+  StopAtDirectoryLock(lock);
+}
 
 void UnlockDirectory(DirectoryLock& lock) {
   int descriptor = lock.descriptor;

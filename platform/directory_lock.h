@@ -26,4 +26,10 @@ bool WaitForDirectoryLock(DirectoryLock& lock);
 // Stops with access denied at the lock of the directory.
 [[noreturn]] void StopAtDirectoryLock(const DirectoryLock& lock);
 
+constexpr std::string_view lockNotFreedLine = "The other node did not free the directory in time.";
+
+// Stops when the wait for the lock ran out: lockNotFreedLine on standard
+// error after the screen, then access denied at the lock.
+[[noreturn]] void StopAtLockNotFreed(const DirectoryLock& lock);
+
 void UnlockDirectory(DirectoryLock& lock);

@@ -3,6 +3,7 @@
 // the page and JSON document made of it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "history/history_file.h"
 #include "history/history_json.h"
 #include "history/history_page.h"
+#include "platform/directory_lock.h"
 #include "platform/test_platform.h"
 #include "platform/text.h"
 #include "settings/config_file.h"
@@ -277,6 +279,43 @@ TEST_F(HistoryRun, RefusesToWriteOverItsInputs) {
   EXPECT_EQ(RunHistoryWith({"--history", "t.cfg", "T.CFG"}), 5);
   EXPECT_EQ(ReadWholeFile("T.CFG"), Config('Y'));
   EXPECT_EQ(ReadWholeFile("ACTIVITY.LOG"), "");
+}
+
+// Line 1's wildcard names every node's log, and none of them is written
+// over, by the page or by the history.
+TEST_F(HistoryRun, RefusesToWriteOverAnyLogOfAWildcard) {
+  std::string config = Config('Y');
+  config.replace(0, std::string("ACTIVITY.LOG").size(), "NODE?.LOG");
+  WriteWholeFile("C.CFG", config);
+  const std::string log = "10:00 JOHN DOE [2] - LAKEVIEW at 2400 bps\r\n";
+  WriteWholeFile("NODE1.LOG", log);
+  WriteWholeFile("NODE2.LOG", log);
+  const std::vector<std::vector<std::string>> runs = {
+      {"-o", "NODE2.LOG", "C.CFG"}, {"--history", "NODE2.LOG", "C.CFG"}, {"-o", "node1.log", "C.CFG"}};
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+    EXPECT_EQ(RunHistoryWith(arguments), 5);
+    EXPECT_TRUE(LastStopReport().starts_with("Runtime error 5 at create of " + arguments[1])) << LastStopReport();
+    EXPECT_EQ(ReadWholeFile("NODE1.LOG"), log);
+    EXPECT_EQ(ReadWholeFile("NODE2.LOG"), log);
+    EXPECT_FALSE(PathExistsForTest(defaultHistoryName));
+  }
+}
+
+// Another run that holds the history's directory for good stalls TVNHIST
+// only for the lock's wait limit: then it says why on standard error and
+// stops at the lock, with no history written.
+TEST_F(HistoryRun, AWaitForTheHistorysDirectoryEndsAtItsLimit) {
+  WriteWholeFile("ACTIVITY.LOG", "10:00 JOHN DOE [2] - LAKEVIEW at 2400 bps\r\n");
+  DirectoryLock holder;
+  ASSERT_TRUE(TryLockDirectoryOf(holder, defaultHistoryName));
+  TestSetLockWaitLimit(200);
+  EXPECT_EQ(RunHistoryWith({"-o", "PAGE.BBS", "T.CFG"}), 5);
+  EXPECT_EQ(LastStopReport(), "Runtime error 5 at lock of the directory of " + std::string(defaultHistoryName) + " (" +
+                                  std::filesystem::canonical(".").string() + ").");
+  EXPECT_EQ(TestLinesAfterScreen(), (std::vector<LineAfterScreen>{{ConsoleStream::errors, std::string(lockNotFreedLine)}}));
+  EXPECT_FALSE(PathExistsForTest(defaultHistoryName));
+  EXPECT_FALSE(PathExistsForTest("PAGE.BBS"));
 }
 
 // The page over the history is refused before the history is written, with
