@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "analyser/run_state.h"
 #include "analyser/scan.h"
 #include "platform/test_platform.h"
 #include "tests/test_support.h"
@@ -245,6 +246,9 @@ TEST_F(NodeLogs, TheLogWindowGoesThroughTheLogsInTurn) {
     EXPECT_EQ(TestScreenRowAtPause(0, row).substr(2, 76), expected + std::string(76 - expected.size(), ' ')) << row;
   }
   EXPECT_EQ(TestScreenRowAtPause(0, 2).substr(2, 31), "Activity Log In Use.: NODE*.LOG");
+  // The spinner's step after the handled lines of all four logs; started
+  // afresh at each log it would end at 5, after node 2's lines alone.
+  EXPECT_EQ(run.progressStep, 6);
 }
 
 // A log that grows while it is read is read to the end found then: the
