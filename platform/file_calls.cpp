@@ -81,6 +81,9 @@ int OpenErrorNumber(int error, const std::string& nativePath) {
     case ENOTDIR:
     case ENAMETOOLONG:
       return pathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return tooManyOpenFiles;
     default:
       return accessDenied;
   }

@@ -7,6 +7,7 @@
 enum RuntimeErrorNumber {
   fileNotFound = 2,
   pathNotFound = 3,
+  tooManyOpenFiles = 4,
   accessDenied = 5,
   diskReadError = 100,
   diskWriteError = 101,

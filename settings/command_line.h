@@ -22,8 +22,9 @@ std::string VersionText();
 // The run-time error numbers of a program that reads the configuration and
 // the activity log, for its exit codes.
 inline constexpr std::string_view logReaderErrorCodes =
-    "   2  file not found         3  path not found       5  access denied\n"
-    " 100  disk read error      101  disk write error   106  line 4 is not a number\n";
+    "   2  file not found         3  path not found       4  too many open files\n"
+    "   5  access denied        100  disk read error    101  disk write error\n"
+    " 106  line 4 is not a number\n";
 
 // With --help (-h) or --version (-V) as the only argument, writes on
 // standard output the usage (the program's own lines, the configuration's

@@ -3,6 +3,7 @@
 // classify it, and the callers table merges their rows by logon time.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,6 +290,36 @@ TEST_F(NodeLogs, ALogGrowingDuringTheRunIsReadToItsNewEnd) {
   EXPECT_EQ(after.size(), before.size() + 2);
   EXPECT_NE(rowOf(after, "JOHN DOE").find("@0F@  26@"), std::string::npos) << rowOf(after, "JOHN DOE");
   EXPECT_NE(rowOf(after, "ZED ZORN").find("@0F@   9@"), std::string::npos) << rowOf(after, "ZED ZORN");
+}
+
+// The merge holds WORK.DAT open once for each log: more logs than the
+// process may keep open stop the run with too many open files, not with
+// access denied.
+TEST_F(NodeLogs, MoreLogsThanOpenFilesStopWithTooManyOpenFiles) {
+  for (int node = 10; node < 50; ++node) {
+    WriteWholeFile("NODE" + std::to_string(node) + ".LOG", "10:00 A B [1] - X at 2400 bps\r\n10:05 Time Logged: 5 with 55 minutes left\r\n");
+  }
+  WriteWholeFile("T.CFG", Config("NODE*.LOG"));
+  TestResetPlatform();
+  TestQueueRandom({0, 0, 1});
+  pid_t child = fork();
+  if (child == 0) {
+    // Room for ten more files: the run's own, not one descriptor a log.
+    rlim_t below = 0;
+    for (int free = 0; free < 10; ++below) {
+      if (fcntl(static_cast<int>(below), F_GETFD) == -1) ++free;
+    }
+    struct rlimit limit = {below, below};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(100);
+    int code = RunAnalyserWith("T.CFG");
+    WriteWholeFile("REPORT.TXT", LastStopReport());
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 4);
+  EXPECT_TRUE(ReadWholeFile("REPORT.TXT").starts_with("Runtime error 4 at open of WORK.DAT")) << ReadWholeFile("REPORT.TXT");
 }
 
 // The peak memory of a whole run, in KiB, run in a child process.
