@@ -141,7 +141,8 @@ int RunHistory(int argc, const char* const* argv) {
     FlushStandardOutput();
     return 0;
   }
-  const std::string errorCodes = std::string(logReaderErrorCodes) + "      or a damaged history file, or one that is no history\n";
+  const std::string errorCodes =
+      std::string(logReaderErrorCodes) + "      or a damaged history file, or one that is no history\n";
   if (AnswerInformationOption(argc, argv, usageLines, exitCodes, errorCodes)) return 0;
   HistoryRequest request;
   if (!ReadArguments(argc, argv, request)) {

@@ -313,7 +313,8 @@ TEST_F(HistoryRun, AWaitForTheHistorysDirectoryEndsAtItsLimit) {
   EXPECT_EQ(RunHistoryWith({"-o", "PAGE.BBS", "T.CFG"}), 5);
   EXPECT_EQ(LastStopReport(), "Runtime error 5 at lock of the directory of " + std::string(defaultHistoryName) + " (" +
                                   std::filesystem::canonical(".").string() + ").");
-  EXPECT_EQ(TestLinesAfterScreen(), (std::vector<LineAfterScreen>{{ConsoleStream::errors, std::string(lockNotFreedLine)}}));
+  EXPECT_EQ(TestLinesAfterScreen(),
+            (std::vector<LineAfterScreen>{{ConsoleStream::errors, std::string(lockNotFreedLine)}}));
   EXPECT_FALSE(PathExistsForTest(defaultHistoryName));
   EXPECT_FALSE(PathExistsForTest("PAGE.BBS"));
 }

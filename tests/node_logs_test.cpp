@@ -297,7 +297,8 @@ TEST_F(NodeLogs, ALogGrowingDuringTheRunIsReadToItsNewEnd) {
 // access denied.
 TEST_F(NodeLogs, MoreLogsThanOpenFilesStopWithTooManyOpenFiles) {
   for (int node = 10; node < 50; ++node) {
-    WriteWholeFile("NODE" + std::to_string(node) + ".LOG", "10:00 A B [1] - X at 2400 bps\r\n10:05 Time Logged: 5 with 55 minutes left\r\n");
+    WriteWholeFile("NODE" + std::to_string(node) + ".LOG",
+                   "10:00 A B [1] - X at 2400 bps\r\n10:05 Time Logged: 5 with 55 minutes left\r\n");
   }
   WriteWholeFile("T.CFG", Config("NODE*.LOG"));
   TestResetPlatform();
@@ -319,7 +320,8 @@ TEST_F(NodeLogs, MoreLogsThanOpenFilesStopWithTooManyOpenFiles) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 4);
-  EXPECT_TRUE(ReadWholeFile("REPORT.TXT").starts_with("Runtime error 4 at open of WORK.DAT")) << ReadWholeFile("REPORT.TXT");
+  const std::string report = ReadWholeFile("REPORT.TXT");
+  EXPECT_TRUE(report.starts_with("Runtime error 4 at open of WORK.DAT")) << report;
 }
 
 // The peak memory of a whole run, in KiB, run in a child process.
