@@ -38,9 +38,9 @@ std::string FieldSpec(int line) {
 }
 
 std::array<std::string, fieldCount> FieldSpecs() {
-  std::array<std::string, fieldCount> specs;
-  for (int line = 1; line <= fieldCount; ++line) specs[line - 1] = FieldSpec(line);
-  return specs;
+  std::array<std::string, fieldCount> layouts;
+  for (int line = 1; line <= fieldCount; ++line) layouts[line - 1] = FieldSpec(line);
+  return layouts;
 }
 
 constexpr std::string_view usageLines[] = {
