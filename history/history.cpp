@@ -67,20 +67,20 @@ int PageDays(std::string_view text) {
 
 // The request of the arguments; false when they make no sense.
 bool ReadArguments(int argc, const char* const* argv, HistoryRequest& request) {
-  bool outputGiven = false;
   for (int index = 1; index < argc; ++index) {
     std::string_view argument = argv[index];
-    bool takesValue = argument == "--days" || argument == "--history" || argument == "-o";
-    if (takesValue && index + 1 == argc) return false;
+    std::string_view value;
     if (argument == "--days") {
-      request.days = PageDays(argv[++index]);
+      if (!TakeOptionValue(argc, argv, index, value)) return false;
+      request.days = PageDays(value);
       request.daysGiven = true;
       if (request.days == 0) return false;
     } else if (argument == "--history") {
-      request.historyPath = argv[++index];
+      if (!TakeOptionValue(argc, argv, index, value)) return false;
+      request.historyPath = value;
     } else if (argument == "-o") {
-      request.outputPath = argv[++index];
-      outputGiven = true;
+      if (!TakeOptionValue(argc, argv, index, value)) return false;
+      request.outputPath = value;
     } else if (argument == "--json") {
       request.json = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
@@ -90,8 +90,8 @@ bool ReadArguments(int argc, const char* const* argv, HistoryRequest& request) {
       ++request.configs;
     }
   }
-  bool named = !request.historyPath.empty() && !(outputGiven && request.outputPath.empty());
-  return request.configs == 1 && !request.configPath.empty() && named && !(outputGiven && request.json);
+  bool pageToFile = !request.outputPath.empty();
+  return request.configs == 1 && !request.configPath.empty() && !(pageToFile && request.json);
 }
 
 // Stops with access denied, before anything is written, when the history

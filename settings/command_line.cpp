@@ -42,6 +42,12 @@ std::string NotConfiguredLine(std::string_view configPath) {
   return std::string(notConfiguredText) + " " + std::string(configPath) + " was not found.";
 }
 
+bool TakeOptionValue(int argc, const char* const* argv, int& index, std::string_view& value) {
+  if (index + 1 >= argc || argv[index + 1][0] == '\0') return false;
+  value = argv[++index];
+  return true;
+}
+
 bool ArgumentMissing(int argc, const char* const* argv) {
   if (argc < 2) return true;
   std::string_view argument = argv[1];

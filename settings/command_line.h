@@ -19,6 +19,10 @@ std::string NotConfiguredLine(std::string_view configPath);
 // The version line: "Tolvane v3.03 (build N.N.N)".
 std::string VersionText();
 
+// The value of the option at argv[index], taken from the next argument
+// (index moves on to it); false when there is none or it is empty.
+bool TakeOptionValue(int argc, const char* const* argv, int& index, std::string_view& value);
+
 // The run-time error numbers of a program that reads the configuration and
 // the activity log, for its exit codes.
 inline constexpr std::string_view logReaderErrorCodes =

@@ -57,14 +57,6 @@ struct ViewRequest {
   std::string_view config;  // empty: none
 };
 
-// The value of the option at argv[index], taken from the next argument;
-// false when there is none or it is empty.
-bool TakeValue(int argc, char** argv, int& index, std::string_view& value) {
-  if (index + 1 >= argc || argv[index + 1][0] == '\0') return false;
-  value = argv[++index];
-  return true;
-}
-
 // How many of --ansi, --utf8 and --html were given.
 int FormatsAsked(const ViewRequest& request) { return request.ansi + request.utf8 + request.html; }
 
@@ -81,9 +73,9 @@ bool ReadArguments(int argc, char** argv, ViewRequest& request) {
     } else if (argument == "--html") {
       request.html = true;
     } else if (argument == "-o" || argument == "--output") {
-      if (!TakeValue(argc, argv, index, request.output)) return false;
+      if (!TakeOptionValue(argc, argv, index, request.output)) return false;
     } else if (argument == "--config") {
-      if (!TakeValue(argc, argv, index, request.config)) return false;
+      if (!TakeOptionValue(argc, argv, index, request.config)) return false;
     } else if (argument == "--help" || argument == "-h") {
       request.help = true;
     } else if (argument == "--version" || argument == "-V") {
