@@ -26,6 +26,11 @@ std::string LockLocation(std::string_view operation, const DirectoryLock& lock) 
   return FileLocation(operation, lock.name, host);
 }
 
+// Stops with access denied at the lock of the directory.
+[[noreturn]] void StopAtDirectoryLock(const DirectoryLock& lock) {
+  RuntimeError(accessDenied, LockLocation("lock of", lock));
+}
+
 // Takes the lock when it is free; false when another process holds it.
 bool TakeFreeLock(DirectoryLock& lock) {
   for (;;) {
@@ -65,8 +70,6 @@ bool WaitForDirectoryLock(DirectoryLock& lock) {
         std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(20)));
   }
 }
-
-void StopAtDirectoryLock(const DirectoryLock& lock) { RuntimeError(accessDenied, LockLocation("lock of", lock)); }
 
 void StopAtLockNotFreed(const DirectoryLock& lock) {
   WriteAfterScreen(lockNotFreedLine, ConsoleStream::errors);

@@ -23,9 +23,6 @@ bool TryLockDirectoryOf(DirectoryLock& lock, std::string_view dosPath);
 // lock not taken.
 bool WaitForDirectoryLock(DirectoryLock& lock);
 
-// Stops with access denied at the lock of the directory.
-[[noreturn]] void StopAtDirectoryLock(const DirectoryLock& lock);
-
 constexpr std::string_view lockNotFreedLine = "The other node did not free the directory in time.";
 
 // Stops when the wait for the lock ran out: lockNotFreedLine on standard
