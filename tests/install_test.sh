@@ -2,8 +2,9 @@
 # cmake --install with a prefix and DESTDIR: the programs in bin/ beside
 # their lower-case links, the manual pages compressed in share/man/man1
 # under both names, the README, the copyright file made from LICENSE, the
-# changelog and the example in share/doc/tolvane; the example runs from its
-# installed copy through the installed programs' lower-case names.
+# changelog and the example (with its cron file and systemd units) in
+# share/doc/tolvane; the example runs from its installed copy through the
+# installed programs' lower-case names.
 # Usage: install_test.sh BIN_DIR SOURCE_DIR (BIN_DIR is the build's bin/)
 set -u
 source "${BASH_SOURCE[0]%/*}/check_support.bash"
@@ -37,7 +38,9 @@ expect "the copyright file's licence" \
   "$(sed -n '/^License: Expat$/,$p' "$docs/copyright" | tail -n +2)" \
   "$(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" | sed -e 's/^$/./' -e 's/^/ /')"
 [ ! -e "$docs/changelog.Debian.gz" ] || fail "the Debian package's own changelog installed by cmake --install"
-for file in README.md docs/tvnview-example.png docs/tvnhist-example.png examples/TOLVAN1.CFG examples/ACTIVITY.LOG examples/HEADERS/TOLVAN1.HDR; do
+for file in README.md docs/tvnview-example.png docs/tvnhist-example.png examples/TOLVAN1.CFG examples/ACTIVITY.LOG \
+  examples/HEADERS/TOLVAN1.HDR examples/cron/tolvane examples/systemd/tolvane-nightly.service \
+  examples/systemd/tolvane-nightly.timer; do
   cmp -s "$source_dir/$file" "$docs/$file" || fail "share/doc/tolvane/$file is not the source's"
 done
 
