@@ -23,7 +23,6 @@ cron_file=$source_dir/examples/cron/tolvane
 units=$source_dir/examples/systemd
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-[ -z "${KEEP:-}" ] || trap 'echo "$work"' EXIT
 
 # The programs by both their names, as the package installs them.
 mkdir "$work/bin"
