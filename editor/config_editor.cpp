@@ -1,7 +1,6 @@
 #include "editor/config_editor.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,22 +24,21 @@ constexpr std::int16_t exitOnSave = keyF1;
 
 constexpr int fieldColumn = 18;
 
-// A line's FieldSpec: type, row, column, width, then capitals ("C"), as
-// typed ("G") or no decimals ("N"). So "S011860C" is a text field on row 1
-// at column 18, 60 wide, in capitals, and "N041801N" a number on row 4,
-// one digit wide, without decimals.
-std::string FieldSpec(int line) {
+// The layout of line `line`'s field: on the form's row of that number, in
+// capitals unless the line keeps the case as typed.
+FieldLayout FieldOf(int line) {
   const ConfigLine& entry = ConfigLineAt(line);
-  char mark = entry.type == 'N' ? 'N' : entry.keepsCase ? 'G' : 'C';
-  char layout[9];
-  std::snprintf(layout, sizeof layout, "%c%02d%02d%02d%c", entry.type, line, fieldColumn, entry.width, mark);
-  return layout;
+  return {.type = entry.type,
+          .row = line,
+          .column = fieldColumn,
+          .width = entry.width,
+          .upperCase = entry.type == 'S' && !entry.keepsCase};
 }
 
-std::array<std::string, fieldCount> FieldSpecs() {
-  std::array<std::string, fieldCount> layouts;
-  for (int line = 1; line <= fieldCount; ++line) layouts[line - 1] = FieldSpec(line);
-  return layouts;
+std::array<FieldLayout, fieldCount> FormFields() {
+  std::array<FieldLayout, fieldCount> fields;
+  for (int line = 1; line <= fieldCount; ++line) fields[line - 1] = FieldOf(line);
+  return fields;
 }
 
 constexpr std::string_view usageLines[] = {
@@ -70,9 +68,9 @@ void DrawForm() {
 // Edits the form until Esc or F1; gives the key that ended it.
 std::int16_t EditUntilDone(ConfigValues& values) {
   FormPlace place{.field = 1, .exitKey = exitOnEscape};
-  const std::array<std::string, fieldCount> fieldSpecs = FieldSpecs();
+  const std::array<FieldLayout, fieldCount> fields = FormFields();
   do {
-    place = EditForm(fieldSpecs, values, fieldCount, place, true, 0x5F, 0x1B);
+    place = EditForm(fields, values, fieldCount, place, true, 0x5F, 0x1B);
   } while (place.exitKey != exitOnEscape && place.exitKey != exitOnSave);
   return place.exitKey;
 }
