@@ -41,6 +41,24 @@ std::array<FieldLayout, fieldCount> FormFields() {
   return fields;
 }
 
+constexpr std::string_view helpLines =
+    "TVNCONFG - the Tolvane configuration editor\n"
+    "A full-screen form of the twelve values of a configuration file: F1 (or\n"
+    "Ctrl+S, where the terminal keeps F1 for itself) saves the file, Esc leaves\n"
+    "it as it was. Without a terminal the keys are read from standard input.\n"
+    "\n"
+    "Usage: TVNCONFG TOLVAN1.CFG      edit that file (created on saving when new)\n"
+    "       TVNCONFG --help | -h      this text\n"
+    "       TVNCONFG --version | -V   the version\n"
+    "\n";
+
+constexpr std::string_view exitCodes = "   0  done: saved, left with Esc, or the usage shown\n";
+
+// The editor reads no log and keeps line 4 as text.
+constexpr std::string_view errorCodes =
+    "   3  path not found         5  access denied\n"
+    " 100  disk read error      101  disk write error\n";
+
 constexpr std::string_view usageLines[] = {
     "You MUST enter the name of the .CFG file to use on the command line!",
     "",
@@ -92,9 +110,8 @@ void SaveWithMessages(std::string_view path, ConfigValues& values) {
   CursorOn();
 }
 
-}  // namespace
-
-int RunEditor(int argc, const char* const* argv) {
+// The run on the form's screen.
+int EditOnScreen(int argc, const char* const* argv) {
   ToolkitInit();
   ClearScreen();
   if (ArgumentMissing(argc, argv)) {
@@ -108,4 +125,14 @@ int RunEditor(int argc, const char* const* argv) {
   if (EditUntilDone(values) == exitOnSave) SaveWithMessages(path, values);
   CloseWindow();
   return 0;
+}
+
+}  // namespace
+
+int RunEditor(int argc, const char* const* argv) {
+  if (AnswerInformationOption(argc, argv, helpLines, exitCodes, errorCodes)) return 0;
+  ConsoleStart();
+  int code = EditOnScreen(argc, argv);
+  ConsoleEnd();
+  return code;
 }
