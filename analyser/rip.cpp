@@ -6,6 +6,7 @@
 #include "analyser/page_text.h"
 #include "analyser/run_state.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
 #include "screen/primitives.h"

@@ -4,6 +4,4 @@ AnalyserRun run;
 DailyCounters counters;
 TextWriter workFile;
 
-std::string IntToText(std::int64_t value) { return std::to_string(value); }
-
 bool LocalsHidden() { return run.settings.showLocals == 'N'; }

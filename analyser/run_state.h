@@ -11,9 +11,6 @@
 #include "platform/text_writer.h"
 #include "settings/config_file.h"
 
-// Decimal text of a signed 64-bit number, "-" before a negative one.
-std::string IntToText(std::int64_t value);
-
 // Process-wide state of the run, given its starting values by the start.
 struct AnalyserRun {
   std::string configPath;  // as named on the command line

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "analyser/bulletin.h"
 #include "analyser/caller_rows.h"
@@ -22,6 +23,21 @@
 #include "settings/config_file.h"
 
 namespace {
+
+constexpr std::string_view helpLines =
+    "TOLVAN30 - the Tolvane BBS activity log analyser\n"
+    "Reads the BBS's activity log and writes today's callers and statistics as\n"
+    "a colour display file (@XY@ codes) and a RIP display file, showing its\n"
+    "progress on an 80 x 25 screen when standard output is a terminal.\n"
+    "\n"
+    "Usage: TOLVAN30 TOLVAN1.CFG      run with that configuration file\n"
+    "       TOLVAN30 --help | -h      this text\n"
+    "       TOLVAN30 --version | -V   the version\n"
+    "\n";
+
+constexpr std::string_view exitCodes =
+    "   0  done (also after the usage shown without an argument)\n"
+    "   1  not configured: the configuration file is not there, or is a directory\n";
 
 // A run without its configuration file is a failure that a script must see.
 constexpr int notConfiguredExit = 1;
@@ -121,9 +137,8 @@ void AnalyseLog() {
   CloseAnalyserScreen(4, 0);
 }
 
-}  // namespace
-
-int RunAnalyser(int argc, const char* const* argv) {
+// The run on the analyser's screen.
+int AnalyseOnScreen(int argc, const char* const* argv) {
   ToolkitInit();
   SeedRandom();
   SetStartingValues();
@@ -145,4 +160,14 @@ int RunAnalyser(int argc, const char* const* argv) {
   ShowSettingsInUse();
   AnalyseLog();
   return 0;
+}
+
+}  // namespace
+
+int RunAnalyser(int argc, const char* const* argv) {
+  if (AnswerInformationOption(argc, argv, helpLines, exitCodes)) return 0;
+  ConsoleStart();
+  int code = AnalyseOnScreen(argc, argv);
+  ConsoleEnd();
+  return code;
 }

@@ -1,7 +1,8 @@
 // The analyser's entry: one run from the command line to the exit code.
 #pragma once
 
-// One run of the analyser with the program's arguments; returns the exit
-// code (0, or 1 when the configuration file is not there), or throws
-// RuntimeStop on a failed file operation.
+// One run of the analyser with the program's arguments (the usage or the
+// version for --help or --version); returns the exit code (0, or 1 when
+// the configuration file is not there), or throws RuntimeStop on a failed
+// file operation.
 int RunAnalyser(int argc, const char* const* argv);

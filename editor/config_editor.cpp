@@ -1,7 +1,6 @@
 #include "editor/config_editor.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,23 +24,40 @@ constexpr std::int16_t exitOnSave = keyF1;
 
 constexpr int fieldColumn = 18;
 
-// A line's FieldSpec: type, row, column, width, then capitals ("C"), as
-// typed ("G") or no decimals ("N"). So "S011860C" is a text field on row 1
-// at column 18, 60 wide, in capitals, and "N041801N" a number on row 4,
-// one digit wide, without decimals.
-std::string FieldSpec(int line) {
+// The layout of line `line`'s field: on the form's row of that number, in
+// capitals unless the line keeps the case as typed.
+FieldLayout FieldOf(int line) {
   const ConfigLine& entry = ConfigLineAt(line);
-  char mark = entry.type == 'N' ? 'N' : entry.keepsCase ? 'G' : 'C';
-  char layout[9];
-  std::snprintf(layout, sizeof layout, "%c%02d%02d%02d%c", entry.type, line, fieldColumn, entry.width, mark);
-  return layout;
+  return {.type = entry.type,
+          .row = line,
+          .column = fieldColumn,
+          .width = entry.width,
+          .upperCase = entry.type == 'S' && !entry.keepsCase};
 }
 
-std::array<std::string, fieldCount> FieldSpecs() {
-  std::array<std::string, fieldCount> layouts;
-  for (int line = 1; line <= fieldCount; ++line) layouts[line - 1] = FieldSpec(line);
-  return layouts;
+std::array<FieldLayout, fieldCount> FormFields() {
+  std::array<FieldLayout, fieldCount> fields;
+  for (int line = 1; line <= fieldCount; ++line) fields[line - 1] = FieldOf(line);
+  return fields;
 }
+
+constexpr std::string_view helpLines =
+    "TVNCONFG - the Tolvane configuration editor\n"
+    "A full-screen form of the twelve values of a configuration file: F1 (or\n"
+    "Ctrl+S, where the terminal keeps F1 for itself) saves the file, Esc leaves\n"
+    "it as it was. Without a terminal the keys are read from standard input.\n"
+    "\n"
+    "Usage: TVNCONFG TOLVAN1.CFG      edit that file (created on saving when new)\n"
+    "       TVNCONFG --help | -h      this text\n"
+    "       TVNCONFG --version | -V   the version\n"
+    "\n";
+
+constexpr std::string_view exitCodes = "   0  done: saved, left with Esc, or the usage shown\n";
+
+// The editor reads no log and keeps line 4 as text.
+constexpr std::string_view errorCodes =
+    "   3  path not found         5  access denied\n"
+    " 100  disk read error      101  disk write error\n";
 
 constexpr std::string_view usageLines[] = {
     "You MUST enter the name of the .CFG file to use on the command line!",
@@ -70,9 +86,9 @@ void DrawForm() {
 // Edits the form until Esc or F1; gives the key that ended it.
 std::int16_t EditUntilDone(ConfigValues& values) {
   FormPlace place{.field = 1, .exitKey = exitOnEscape};
-  const std::array<std::string, fieldCount> fieldSpecs = FieldSpecs();
+  const std::array<FieldLayout, fieldCount> fields = FormFields();
   do {
-    place = EditForm(fieldSpecs, values, fieldCount, place, true, 0x5F, 0x1B);
+    place = EditForm(fields, values, fieldCount, place, true, 0x5F, 0x1B);
   } while (place.exitKey != exitOnEscape && place.exitKey != exitOnSave);
   return place.exitKey;
 }
@@ -94,9 +110,8 @@ void SaveWithMessages(std::string_view path, ConfigValues& values) {
   CursorOn();
 }
 
-}  // namespace
-
-int RunEditor(int argc, const char* const* argv) {
+// The run on the form's screen.
+int EditOnScreen(int argc, const char* const* argv) {
   ToolkitInit();
   ClearScreen();
   if (ArgumentMissing(argc, argv)) {
@@ -110,4 +125,14 @@ int RunEditor(int argc, const char* const* argv) {
   if (EditUntilDone(values) == exitOnSave) SaveWithMessages(path, values);
   CloseWindow();
   return 0;
+}
+
+}  // namespace
+
+int RunEditor(int argc, const char* const* argv) {
+  if (AnswerInformationOption(argc, argv, helpLines, exitCodes, errorCodes)) return 0;
+  ConsoleStart();
+  int code = EditOnScreen(argc, argv);
+  ConsoleEnd();
+  return code;
 }

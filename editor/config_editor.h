@@ -2,6 +2,6 @@
 // file the log analyser reads.
 #pragma once
 
-// One run of the editor; gives the exit code (file errors stop with
-// RuntimeError).
+// One run of the editor (the usage or the version for --help or
+// --version); gives the exit code (file errors stop with RuntimeError).
 int RunEditor(int argc, const char* const* argv);

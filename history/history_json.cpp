@@ -1,5 +1,7 @@
 #include "history/history_json.h"
 
+#include "platform/text.h"
+
 std::string HistoryJson(const std::vector<HistoryDay>& days) {
   std::string json = "{\n  \"localLogonsShown\": ";
   json += LocalsHidden() ? "false" : "true";

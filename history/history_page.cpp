@@ -6,7 +6,6 @@
 #include <span>
 #include <utility>
 
-#include "analyser/caller_rows.h"
 #include "analyser/page_text.h"
 #include "platform/text.h"
 #include "settings/command_line.h"
@@ -56,9 +55,8 @@ std::string ShadedTitle(std::string_view colour, std::string_view text) {
 }
 
 std::string DayLabel(const CalendarDate& date) {
-  std::string day = IntToText(date.day);
   return std::string(dayAbbreviations[static_cast<std::size_t>(date.dayOfWeek)]) + " " +
-         monthAbbreviations[static_cast<std::size_t>(date.month - 1)] + (day.size() < 2 ? "  " : " ") + day;
+         monthAbbreviations[static_cast<std::size_t>(date.month - 1)] + " " + PadLeft(IntToText(date.day), 2);
 }
 
 // `steps` of a bar of `stepsOfFull` steps for `value` of `busiest`: a
@@ -157,9 +155,8 @@ std::vector<std::string> HourChart(const HistoryDay* today) {
   lines.push_back(ShadedTitle("@0F@", "Calls by the Hour For " + TodayText()));
   lines.push_back(FrameLine("@07@@01@", '\xC9', '\xCB', '\xBB', chartInside));
   for (int row = 0; row < chartRows; ++row) {
-    RowCell scale;
-    RightAlignText(scale, row == 0 ? Figure(IntToText(busiest), scaleWidth) : "", scaleWidth);
-    std::string line = std::string(bar) + "@0F@" + std::string(scale.Text()) + "@0B@";
+    std::string scale = PadLeft(row == 0 ? Figure(IntToText(busiest), scaleWidth) : "", scaleWidth);
+    std::string line = std::string(bar) + "@0F@" + scale + "@0B@";
     for (std::int64_t calls : hours) line += " " + std::string(ColumnPiece(BarSteps(calls, busiest, 2 * chartRows), row));
     lines.push_back(line + " " + std::string(bar));
   }

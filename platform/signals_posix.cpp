@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include "platform/system.h"
 #include "platform/unfinished_files.h"
 
 void CatchUnlessIgnored(int signalNumber, void (*handler)(int)) {

@@ -1,4 +1,5 @@
-// Time and chance: pauses, the date, the pseudo-random generator.
+// Time, chance and the program's end: pauses, the date, the pseudo-random
+// generator, the signals that end a program.
 #pragma once
 
 // Blocks for the given milliseconds, after drawing the screen; returns at
@@ -20,3 +21,12 @@ void SeedRandom();
 
 // A uniform whole number from 0 to n - 1; 0 when n is 0 or less.
 int RandomBelow(int n);
+
+// SIGHUP, SIGINT, SIGTERM, SIGQUIT and the crash signals end the program
+// by the signal's own default action (exit status 128 + signal) once the
+// unfinished files are removed. SIGPIPE and SIGXFSZ are ignored, so that a
+// write to a closed pipe or past the file size limit fails and is
+// reported. A signal that was ignored when the program started (nohup,
+// background jobs) stays ignored. The test platform leaves the signals as
+// they are.
+void HandleTerminatingSignals();

@@ -24,6 +24,7 @@
 #include "platform/locale.h"
 #include "platform/sgr.h"
 #include "platform/signals_posix.h"
+#include "platform/system.h"
 #include "platform/terminal_posix.h"
 #include "platform/terminfo_posix.h"
 

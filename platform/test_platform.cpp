@@ -244,6 +244,7 @@ void Pause(int milliseconds) {
 }
 CalendarDate TodayDate() { return test.date; }
 void SeedRandom() {}
+void HandleTerminatingSignals() {}
 
 int RandomBelow(int n) {
   test.randomBounds.push_back(n);

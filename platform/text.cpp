@@ -80,6 +80,12 @@ std::string RepeatChar(int count, char character) {
   return count > 0 ? std::string(static_cast<std::size_t>(count), character) : std::string();
 }
 
+std::string PadLeft(std::string_view text, int width) {
+  return RepeatChar(width - static_cast<int>(text.size()), ' ') + std::string(text);
+}
+
+std::string IntToText(std::int64_t value) { return std::to_string(value); }
+
 namespace {
 
 // Length of the run of decimal digits at `at`.

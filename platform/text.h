@@ -47,6 +47,13 @@ std::string_view TrimTrailingBlanks(std::string_view text);
 // `count` copies of `character`.
 std::string RepeatChar(int count, char character);
 
+// The text right-aligned in `width` characters by blanks before it; one of
+// `width` characters or more as it is.
+std::string PadLeft(std::string_view text, int width);
+
+// Decimal text of a signed 64-bit number, "-" before a negative one.
+std::string IntToText(std::int64_t value);
+
 // The value of a text of 1 to `maxDigits` decimal digits and nothing else
 // (no sign, no blank; `maxDigits` at most 18). False (and 0) for any other
 // text.

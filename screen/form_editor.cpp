@@ -30,20 +30,6 @@ struct FieldEdit {
 constexpr int mouseCentreColumn = 40;
 constexpr int mouseCentreRow = 13;
 
-// The number in `count` characters of the FieldSpec from `start` (from 1):
-// digits after optional blanks, else 0.
-int FieldSpecNumber(std::string_view fieldSpec, int start, int count) {
-  std::string piece(TakePiece(fieldSpec, start, count));
-  std::size_t at = piece.find_first_not_of(' ');
-  if (at == std::string::npos) return 0;
-  int number = 0;
-  for (; at < piece.size(); ++at) {
-    if (piece[at] < '0' || piece[at] > '9') return 0;
-    number = number * 10 + (piece[at] - '0');
-  }
-  return number;
-}
-
 // The number a value holds, 0 when it holds none (and never -0).
 double ValueNumber(std::string_view value) {
   double number = 0;
@@ -204,24 +190,11 @@ std::string FinishedText(std::string& buffer) {
 
 }  // namespace
 
-FieldLayout ParseFieldSpec(std::string_view fieldSpec) {
-  FieldLayout layout;
-  char type = fieldSpec.empty() ? '\0' : fieldSpec[0];
-  layout.type = type >= 'a' && type <= 'z' ? static_cast<char>(type - 32) : type;
-  layout.row = FieldSpecNumber(fieldSpec, 2, 2);
-  layout.column = FieldSpecNumber(fieldSpec, 4, 2);
-  layout.width = FieldSpecNumber(fieldSpec, 6, 2);
-  std::string mark(TakePiece(fieldSpec, 8, 1));
-  if (layout.type == 'N') layout.decimals = FieldSpecNumber(mark, 1, 1);
-  if (layout.type == 'S') layout.upperCase = mark == "C" || mark == "c";
-  return layout;
-}
-
-FormPlace EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> values, std::int16_t count,
+FormPlace EditForm(std::span<const FieldLayout> fields, std::span<std::string> values, std::int16_t count,
                    FormPlace start, bool editMode, std::uint8_t editAttribute, std::uint8_t normalAttribute) {
   SetTextAttribute(normalAttribute);
   for (int i = 1; i <= count; ++i) {
-    FieldLayout field = ParseFieldSpec(fieldSpecs[i - 1]);
+    const FieldLayout& field = fields[i - 1];
     MoveCursor(field.column, field.row);
     const std::string& value = values[i - 1];
     std::string shown = field.type == 'N' ? RealToText(ValueNumber(value), field.width, field.decimals) : value;
@@ -231,7 +204,7 @@ FormPlace EditForm(std::span<const std::string> fieldSpecs, std::span<std::strin
   FormPlace place = start;
   int i = start.field;
   while (i <= count) {
-    FieldEnd end = EditField(ParseFieldSpec(fieldSpecs[i - 1]), values[i - 1], editAttribute, normalAttribute);
+    FieldEnd end = EditField(fields[i - 1], values[i - 1], editAttribute, normalAttribute);
     place.field = static_cast<std::int16_t>(i);
     if (end.how == FieldExit::escape) {
       place.exitKey = exitEscape;

@@ -1,28 +1,24 @@
-// The form field editor: fields described by eight-character FieldSpecs
-// ("S011860C": type, row, column, width, case or decimals), shown and edited
-// one at a time inside the current text window from the keyboard, or with
-// the mouse as four arrow keys, Enter and Esc.
+// The form field editor: fields, each given by its layout (type, row,
+// column, width, case or decimals), shown and edited one at a time inside
+// the current text window from the keyboard, or with the mouse as four
+// arrow keys, Enter and Esc.
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 // Code 255: fills the positions of the edit buffer that hold no character.
 constexpr char padCharacter = '\xFF';
 
-// One FieldSpec read by position; a position that holds no number is 0.
+// Where a field stands on the form and what it takes.
 struct FieldLayout {
-  char type = 'S';  // 'S' text, 'N' number (upper-cased)
+  char type = 'S';  // 'S' text, 'N' number
   int row = 0;      // within the current text window, from 1
   int column = 0;
   int width = 0;
   int decimals = 0;  // 'N' fields only
   bool upperCase = false;  // 'S' fields only: typed letters become capitals
 };
-
-// Reads the FieldSpec.
-FieldLayout ParseFieldSpec(std::string_view fieldSpec);
 
 // How a field was left: Esc, Enter, or another key that is no editing key
 // (its extended code in `key`).
@@ -44,7 +40,7 @@ struct FormPlace {
 // does not move by ends it, and gives the field it ended on and that key;
 // a form only shown, or started past its last field, gives `start` back.
 // Edited values are stored back.
-FormPlace EditForm(std::span<const std::string> fieldSpecs, std::span<std::string> values, std::int16_t count,
+FormPlace EditForm(std::span<const FieldLayout> fields, std::span<std::string> values, std::int16_t count,
                    FormPlace start, bool editMode, std::uint8_t editAttribute, std::uint8_t normalAttribute);
 
 // Edits one value in place in the field and tells how the field was left;

@@ -1,5 +1,6 @@
-// The command line both programs share: one argument, the configuration
-// file's name, or an option asking for the usage or the version.
+// What the four programs' command lines share: the configuration file's
+// name as the argument, an option's value, the options asking for the
+// usage or the version, and the version and error lines they give.
 #pragma once
 #include <string>
 #include <string_view>

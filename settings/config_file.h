@@ -1,4 +1,5 @@
-// The configuration file both programs share: twelve DOS text lines.
+// The configuration file: twelve DOS text lines, which TVNCONFG edits,
+// TOLVAN30 and TVNHIST read, and TVNVIEW reads for --config.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -52,6 +52,13 @@ void Queue(const std::vector<Input>& script) {
   }
 }
 
+// Fields on row 1 at column 18: text as typed, text in capitals, numbers.
+FieldLayout Text(int width) { return {.type = 'S', .row = 1, .column = 18, .width = width}; }
+FieldLayout Capitals(int width) { return {.type = 'S', .row = 1, .column = 18, .width = width, .upperCase = true}; }
+FieldLayout Number(int width, int decimals = 0) {
+  return {.type = 'N', .row = 1, .column = 18, .width = width, .decimals = decimals};
+}
+
 int BeepCount() {
   int beeps = 0;
   for (int hertz : TestTones()) beeps += hertz == 880;
@@ -66,11 +73,10 @@ class FormEditor : public ::testing::Test {
     toolkit.insertMode = false;
   }
 
-  // Edits `value` in the field of `fieldSpec` (row 1 of the whole screen) with
-  // the script; gives the value and sets fieldEnd.
-  std::string Edit(const std::string& fieldSpec, std::string value, const std::vector<Input>& script) {
+  // Edits `value` in the field (row 1 of the whole screen) with the script;
+  // gives the value and sets fieldEnd.
+  std::string Edit(const FieldLayout& field, std::string value, const std::vector<Input>& script) {
     Queue(script);
-    FieldLayout field = ParseFieldSpec(fieldSpec);
     fieldEnd = EditField(field, value, 0x5F, 0x1B);
     EXPECT_EQ(TestInputsLeft(), 0u) << "the field ended before the script did";
     return value;
@@ -80,7 +86,7 @@ class FormEditor : public ::testing::Test {
   // field shows afterwards (with nothing written after it) and the beeps.
   struct FieldCase {
     const char* what;
-    std::string fieldSpec;
+    FieldLayout field;
     std::string value;
     std::vector<Input> script;
     std::string expected;
@@ -93,7 +99,7 @@ class FormEditor : public ::testing::Test {
       SCOPED_TRACE(c.what);
       SetUp();
       WriteAt(1, 1, RepeatChar(80, '.'), 0x07);
-      EXPECT_EQ(Edit(c.fieldSpec, c.value, c.script), c.expected);
+      EXPECT_EQ(Edit(c.field, c.value, c.script), c.expected);
       EXPECT_EQ(TestScreenRow(1).substr(17, c.shown.size() + 1), c.shown + ".");
       EXPECT_EQ(BeepCount(), c.beeps);
     }
@@ -106,74 +112,57 @@ class FormEditor : public ::testing::Test {
 // How a field was left, for comparing.
 std::pair<FieldExit, int> Left(const FieldEnd& end) { return {end.how, end.key}; }
 
-TEST_F(FormEditor, ParseFieldSpecReadsByPosition) {
-  FieldLayout text = ParseFieldSpec("S061860G");
-  EXPECT_EQ(text.type, 'S');
-  EXPECT_EQ(text.row, 6);
-  EXPECT_EQ(text.column, 18);
-  EXPECT_EQ(text.width, 60);
-  EXPECT_FALSE(text.upperCase);
-  EXPECT_TRUE(ParseFieldSpec("s011860c").upperCase);
-  EXPECT_FALSE(toolkit.upperCaseInput) << "parsing changes no state of the toolkit";
-  FieldLayout number = ParseFieldSpec("n0418052");
-  EXPECT_EQ(number.type, 'N');
-  EXPECT_EQ(number.width, 5);
-  EXPECT_EQ(number.decimals, 2);
-  EXPECT_EQ(ParseFieldSpec("N041801N").decimals, 0);  // a mark that is no number counts as 0
-  EXPECT_EQ(ParseFieldSpec("SX11860C").row, 0);
-}
-
 // The keys of a text field, each case a field of its own.
 TEST_F(FormEditor, TextFieldKeys) {
   struct Case {
     const char* what;
-    std::string fieldSpec;
+    FieldLayout field;
     std::string value;
     std::vector<Input> script;
     std::string expected;
     int beeps;
   };
   const std::vector<Case> cases = {
-      {"typing at the start replaces the old text", "S011810G", "ABC", {Typed("x"), enter}, "x         ", 0},
-      {"typing at position 1 replaces one letter", "S011810G", "ABC", {Key(right), Typed("x"), enter},
+      {"typing at the start replaces the old text", Text(10), "ABC", {Typed("x"), enter}, "x         ", 0},
+      {"typing at position 1 replaces one letter", Text(10), "ABC", {Key(right), Typed("x"), enter},
        "AxC       ", 0},
-      {"insert at position 1 of a full field drops the last", "S011803G", "ABC",
+      {"insert at position 1 of a full field drops the last", Text(3), "ABC",
        {Key(right), Key(ins), Typed("x"), enter}, "AxB", 0},
-      {"insert at the start keeps the old text", "S011803G", "ABC", {Key(ins), Typed("x"), enter}, "xAB", 0},
-      {"leading blanks are dropped, the value comes back padded", "S011810G", "   AB", {enter}, "AB        ", 0},
-      {"Left before the start beeps", "S011810G", "AB", {Key(left), Typed("x"), enter}, "x         ", 1},
-      {"Right past the end beeps and stays at the end", "S011803G", "ABC",
+      {"insert at the start keeps the old text", Text(3), "ABC", {Key(ins), Typed("x"), enter}, "xAB", 0},
+      {"leading blanks are dropped, the value comes back padded", Text(10), "   AB", {enter}, "AB        ", 0},
+      {"Left before the start beeps", Text(10), "AB", {Key(left), Typed("x"), enter}, "x         ", 1},
+      {"Right past the end beeps and stays at the end", Text(3), "ABC",
        {Key(right), Key(right), Key(right), Key(right), Key(left), Typed("x"), enter}, "ABx", 1},
-      {"Ctrl+Left goes to the start, beeping only there", "S011810G", "ABC",
+      {"Ctrl+Left goes to the start, beeping only there", Text(10), "ABC",
        {Key(right), Key(right), Key(ctrlLeft), Key(ctrlLeft), Key(right), Typed("x"), enter}, "AxC       ", 1},
-      {"Ctrl+Right goes after the last character", "S011810G", "AB", {Key(ctrlRight), Typed("c"), enter},
+      {"Ctrl+Right goes after the last character", Text(10), "AB", {Key(ctrlRight), Typed("c"), enter},
        "ABc       ", 0},
-      {"Ctrl+Right skips the blanks a value was padded with", "S011810G", "AB        ",
+      {"Ctrl+Right skips the blanks a value was padded with", Text(10), "AB        ",
        {Key(ctrlRight), Typed("c"), enter}, "ABc       ", 0},
-      {"blanks inside a value stay blanks", "S011810G", "A B ", {Key(ctrlRight), Typed("c"), enter}, "A Bc      ", 0},
-      {"Ctrl+Right in an empty field stays at the start", "S011810G", "",
+      {"blanks inside a value stay blanks", Text(10), "A B ", {Key(ctrlRight), Typed("c"), enter}, "A Bc      ", 0},
+      {"Ctrl+Right in an empty field stays at the start", Text(10), "",
        {Key(ctrlRight), Key(left), Typed("x"), enter}, "x         ", 1},
-      {"Del at the start removes the first character", "S011810G", "ABC", {Key(del), enter}, "BC        ", 0},
-      {"Del after the last position changes nothing", "S011803G", "ABC", {Key(ctrlRight), Key(del), enter}, "ABC",
+      {"Del at the start removes the first character", Text(10), "ABC", {Key(del), enter}, "BC        ", 0},
+      {"Del after the last position changes nothing", Text(3), "ABC", {Key(ctrlRight), Key(del), enter}, "ABC",
        0},
-      {"Backspace removes the character before the cursor", "S011810G", "ABC",
+      {"Backspace removes the character before the cursor", Text(10), "ABC",
        {Key(right), Key(right), backspace, Typed("x"), enter}, "Ax        ", 0},
-      {"Backspace at the start beeps", "S011810G", "ABC", {backspace, enter}, "ABC       ", 1},
-      {"a character typed after the last position is lost", "S011803G", "", {Typed("wxyz"), enter}, "wxy", 1},
-      {"C fields take capitals", "S011810C", "", {Typed("ab1"), enter}, "AB1       ", 0},
-      {"G fields keep the case", "S011810G", "", {Typed("ab"), enter}, "ab        ", 0},
-      {"code page 437 letters are kept as typed", "S011810C", "", {Typed("\x82"), enter}, "\x82         ", 0},
-      {"a control character is refused with a beep", "S011810C", "", {Typed("a\x1A" "b\tc"), enter},
+      {"Backspace at the start beeps", Text(10), "ABC", {backspace, enter}, "ABC       ", 1},
+      {"a character typed after the last position is lost", Text(3), "", {Typed("wxyz"), enter}, "wxy", 1},
+      {"C fields take capitals", Capitals(10), "", {Typed("ab1"), enter}, "AB1       ", 0},
+      {"G fields keep the case", Text(10), "", {Typed("ab"), enter}, "ab        ", 0},
+      {"code page 437 letters are kept as typed", Capitals(10), "", {Typed("\x82"), enter}, "\x82         ", 0},
+      {"a control character is refused with a beep", Capitals(10), "", {Typed("a\x1A" "b\tc"), enter},
        "ABC       ", 2},
-      {"a refused control character at the start keeps the old text", "S011810G", "ABC", {Typed("\x1A"), enter},
+      {"a refused control character at the start keeps the old text", Text(10), "ABC", {Typed("\x1A"), enter},
        "ABC       ", 1},
-      {"no control character goes in, in insert mode either", "S011810G", "AB",
+      {"no control character goes in, in insert mode either", Text(10), "AB",
        {Key(ins), Typed(controlCharacters), enter}, "AB        ", 27},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    EXPECT_EQ(Edit(c.fieldSpec, c.value, c.script), c.expected);
+    EXPECT_EQ(Edit(c.field, c.value, c.script), c.expected);
     EXPECT_EQ(fieldEnd.how, FieldExit::enter);
     EXPECT_EQ(BeepCount(), c.beeps);
     EXPECT_FALSE(toolkit.insertMode);
@@ -186,36 +175,36 @@ TEST_F(FormEditor, TextFieldKeys) {
 TEST_F(FormEditor, LongValues) {
   const std::string longValue = "ABCDEFGHIJKLMNO";  // 15 characters in fields of 10
   RunFieldCases({
-      {"Enter keeps it whole", "S011810G", longValue, {enter}, longValue, "ABCDEFGHIJ", 0},
-      {"moving keys and Ins keep it whole", "S011810G", longValue,
+      {"Enter keeps it whole", Text(10), longValue, {enter}, longValue, "ABCDEFGHIJ", 0},
+      {"moving keys and Ins keep it whole", Text(10), longValue,
        {Key(right), Key(right), Key(left), Key(ctrlRight), Key(ctrlLeft), Key(ins), Key(ins), Key(f1)}, longValue,
        "ABCDEFGHIJ", 0},
-      {"keys that change nothing keep it whole", "S011810G", longValue,
+      {"keys that change nothing keep it whole", Text(10), longValue,
        {backspace, Key(ctrlRight), Key(del), Key(right), Typed("x"), enter}, longValue, "ABCDEFGHIJ", 3},
-      {"typing keeps what the field showed", "S011810G", longValue, {Key(right), Typed("x"), enter}, "AxCDEFGHIJ",
+      {"typing keeps what the field showed", Text(10), longValue, {Key(right), Typed("x"), enter}, "AxCDEFGHIJ",
        "AxCDEFGHIJ", 0},
-      {"typing at the start replaces it", "S011810G", longValue, {Typed("x"), enter}, "x         ", "x         ",
+      {"typing at the start replaces it", Text(10), longValue, {Typed("x"), enter}, "x         ", "x         ",
        0},
-      {"Del", "S011810G", longValue, {Key(del), enter}, "BCDEFGHIJ ", "BCDEFGHIJ ", 0},
-      {"Backspace", "S011810G", longValue, {Key(ctrlRight), backspace, enter}, "ABCDEFGHI ", "ABCDEFGHI ", 0},
-      {"a value as wide as its field as before", "S011810G", "ABCDEFGHIJ", {enter}, "ABCDEFGHIJ", "ABCDEFGHIJ", 0},
-      {"trailing blanks count", "S011810G", "ABC         ", {enter}, "ABC         ", "ABC       ", 0},
-      {"a number too long for its field is kept, not checked", "N011801N", "-5", {enter}, "-5", "-", 0},
-      {"a refused character changes nothing", "N011801N", "12", {Typed("a"), enter}, "12", "1", 1},
-      {"a number typed over it is taken", "N011801N", "12", {Typed("3"), enter}, "3", "3", 0},
+      {"Del", Text(10), longValue, {Key(del), enter}, "BCDEFGHIJ ", "BCDEFGHIJ ", 0},
+      {"Backspace", Text(10), longValue, {Key(ctrlRight), backspace, enter}, "ABCDEFGHI ", "ABCDEFGHI ", 0},
+      {"a value as wide as its field as before", Text(10), "ABCDEFGHIJ", {enter}, "ABCDEFGHIJ", "ABCDEFGHIJ", 0},
+      {"trailing blanks count", Text(10), "ABC         ", {enter}, "ABC         ", "ABC       ", 0},
+      {"a number too long for its field is kept, not checked", Number(1), "-5", {enter}, "-5", "-", 0},
+      {"a refused character changes nothing", Number(1), "12", {Typed("a"), enter}, "12", "1", 1},
+      {"a number typed over it is taken", Number(1), "12", {Typed("3"), enter}, "3", "3", 0},
   });
 }
 
 TEST_F(FormEditor, KeysThatEndAField) {
-  EXPECT_EQ(Edit("S011810G", "AB", {Typed("x"), escape}), "x         ");
+  EXPECT_EQ(Edit(Text(10), "AB", {Typed("x"), escape}), "x         ");
   EXPECT_EQ(fieldEnd.how, FieldExit::escape);
-  EXPECT_EQ(Edit("S011810G", "AB", {Typed("x"), enter}), "x         ");
+  EXPECT_EQ(Edit(Text(10), "AB", {Typed("x"), enter}), "x         ");
   EXPECT_EQ(fieldEnd.how, FieldExit::enter);
-  EXPECT_EQ(Edit("S011810G", "AB", {Key(f1)}), "AB        ");
+  EXPECT_EQ(Edit(Text(10), "AB", {Key(f1)}), "AB        ");
   EXPECT_EQ(Left(fieldEnd), std::make_pair(FieldExit::otherKey, f1));
-  EXPECT_EQ(Edit("S011810G", "AB", {Key(pageUp)}), "AB        ");
+  EXPECT_EQ(Edit(Text(10), "AB", {Key(pageUp)}), "AB        ");
   EXPECT_EQ(Left(fieldEnd), std::make_pair(FieldExit::otherKey, pageUp));
-  EXPECT_EQ(Edit("S011810G", "AB", {Key(home)}), "AB        ");
+  EXPECT_EQ(Edit(Text(10), "AB", {Key(home)}), "AB        ");
   EXPECT_EQ(Left(fieldEnd), std::make_pair(FieldExit::otherKey, home));
 }
 
@@ -223,7 +212,7 @@ TEST_F(FormEditor, FieldShowsInEditColoursThenNormal) {
   WriteAt(1, 1, RepeatChar(80, '.'), 0x07);
   Queue({Key(left), enter});  // the beep's pause shows the screen while editing
   std::string value = "AB";
-  EditField(ParseFieldSpec("S011805G"), value, 0x5F, 0x1B);
+  EditField(Text(5), value, 0x5F, 0x1B);
   EXPECT_EQ(TestScreenRowAtPause(0, 1).substr(16, 7), ".AB\xFF\xFF\xFF.");
   EXPECT_EQ(TestAttributeAtPause(0, 1, 18), 0x5F);
   EXPECT_EQ(TestAttributeAtPause(0, 1, 22), 0x5F);
@@ -234,7 +223,7 @@ TEST_F(FormEditor, FieldShowsInEditColoursThenNormal) {
 }
 
 TEST_F(FormEditor, InsertModeEndsWithTheField) {
-  EXPECT_EQ(Edit("S011805G", "AB", {Key(ins), Typed("x"), enter}), "xAB  ");
+  EXPECT_EQ(Edit(Text(5), "AB", {Key(ins), Typed("x"), enter}), "xAB  ");
   EXPECT_FALSE(toolkit.insertMode) << "the next field starts in overwrite mode";
   EXPECT_EQ(TestCursorShape(), 0x0607);
 }
@@ -251,42 +240,46 @@ TEST_F(FormEditor, InsKeyTogglesTheHalfBlockCursor) {
 // Numeric fields: what they take, the range check and the formatting.
 TEST_F(FormEditor, NumericFields) {
   RunFieldCases({
-      {"a digit is taken", "N011801N", "", {Typed("5"), enter}, "5", "5", 0},
-      {"zero is held as empty, shown as 0", "N011801N", "3", {Typed("0"), enter}, "", "0", 0},
-      {"an empty field is zero", "N011801N", "", {enter}, "", "0", 0},
-      {"a lone minus is no number: zero", "N011801N", "", {Typed("-"), enter}, "", "0", 0},
-      {"a letter is refused with a beep", "N011801N", "", {Typed("a"), Typed("4"), enter}, "4", "4", 1},
-      {"a stored value starts the field", "N011801N", "7", {enter}, "7", "7", 0},
-      {"decimals are formatted", "N0118052", "", {Typed("12.5"), enter}, "12.50", "12.50", 0},
-      {"a number is right-aligned in its width", "N0118052", "", {Typed("1"), enter}, " 1.00", " 1.00", 0},
-      {"too big: refused, then edited again from the start", "N0118052", "",
+      {"a digit is taken", Number(1), "", {Typed("5"), enter}, "5", "5", 0},
+      {"zero is held as empty, shown as 0", Number(1), "3", {Typed("0"), enter}, "", "0", 0},
+      {"an empty field is zero", Number(1), "", {enter}, "", "0", 0},
+      {"a lone minus is no number: zero", Number(1), "", {Typed("-"), enter}, "", "0", 0},
+      {"a letter is refused with a beep", Number(1), "", {Typed("a"), Typed("4"), enter}, "4", "4", 1},
+      {"a stored value starts the field", Number(1), "7", {enter}, "7", "7", 0},
+      {"decimals are formatted", Number(5, 2), "", {Typed("12.5"), enter}, "12.50", "12.50", 0},
+      {"a number is right-aligned in its width", Number(5, 2), "", {Typed("1"), enter}, " 1.00", " 1.00", 0},
+      {"too big: refused, then edited again from the start", Number(5, 2), "",
        {Typed("150"), enter, Typed("2"), enter}, " 2.00", " 2.00", 1},
-      {"too small: refused", "N0118052", "", {Typed("0.005"), enter, Typed("5"), enter}, " 5.00", " 5.00", 1},
-      {"exactly the lower bound: refused", "N0118052", "", {Typed("0.01"), enter, Typed("5"), enter}, " 5.00",
+      {"too small: refused", Number(5, 2), "", {Typed("0.005"), enter, Typed("5"), enter}, " 5.00", " 5.00", 1},
+      {"exactly the lower bound: refused", Number(5, 2), "", {Typed("0.01"), enter, Typed("5"), enter}, " 5.00",
        " 5.00", 1},
-      {"just above the lower bound: taken", "N0118052", "", {Typed("0.011"), enter}, " 0.01", " 0.01", 0},
-      {"negative: refused", "N0118052", "", {Typed("-3"), enter, Typed("3"), enter}, " 3.00", " 3.00", 1},
-      {"a slash inside is no number: zero", "N0118052", "", {Typed("1/2"), enter}, "", " 0.00", 0},
-      {"the text is cut at its first blank", "N011803N", "", {Typed("1"), Key(right), Typed("2"), enter}, "  1",
+      {"just above the lower bound: taken", Number(5, 2), "", {Typed("0.011"), enter}, " 0.01", " 0.01", 0},
+      {"negative: refused", Number(5, 2), "", {Typed("-3"), enter, Typed("3"), enter}, " 3.00", " 3.00", 1},
+      {"a slash inside is no number: zero", Number(5, 2), "", {Typed("1/2"), enter}, "", " 0.00", 0},
+      {"the text is cut at its first blank", Number(3), "", {Typed("1"), Key(right), Typed("2"), enter}, "  1",
        "  1", 0},
   });
 }
 
 TEST_F(FormEditor, RefusedNumberKeepsTheKeyThatEndedIt) {
-  EXPECT_EQ(Edit("N0118052", "", {Typed("150"), Key(f1), Typed("1"), escape}), " 1.00");
+  EXPECT_EQ(Edit(Number(5, 2), "", {Typed("150"), Key(f1), Typed("1"), escape}), " 1.00");
   EXPECT_EQ(fieldEnd.how, FieldExit::escape);
 }
 
 // The form: shown in full, then edited field after field.
 class Form : public FormEditor {
  protected:
-  std::vector<std::string> fieldSpecs = {"S011810C", "N021801N", "S031810G"};
+  std::vector<FieldLayout> fields = {
+      {.type = 'S', .row = 1, .column = 18, .width = 10, .upperCase = true},
+      {.type = 'N', .row = 2, .column = 18, .width = 1},
+      {.type = 'S', .row = 3, .column = 18, .width = 10},
+  };
   std::vector<std::string> values = {"one", "", "three"};
   std::int16_t currentField = 1;
 
   void Run(const std::vector<Input>& script, bool editMode = true) {
     Queue(script);
-    FormPlace place = EditForm(fieldSpecs, values, 3, {currentField, exitKey}, editMode, 0x5F, 0x1B);
+    FormPlace place = EditForm(fields, values, 3, {currentField, exitKey}, editMode, 0x5F, 0x1B);
     currentField = place.field;
     exitKey = place.exitKey;
   }
@@ -399,7 +392,7 @@ TEST_F(FormEditor, MouseDrivesAField) {
   TestQueueKeys("x");
   TestQueueMouse(0, 0, 2);   // right button: Esc
   std::string value = "ABC";
-  EXPECT_EQ(EditField(ParseFieldSpec("S011805G"), value, 0x5F, 0x1B).how, FieldExit::escape);
+  EXPECT_EQ(EditField(Text(5), value, 0x5F, 0x1B).how, FieldExit::escape);
   EXPECT_EQ(value, "AxC  ");
 }
 

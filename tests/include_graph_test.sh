@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The programs' modules include one another one way only: tools/include_graph
-# finds no circle in this tree, and does find one planted in a copy, within
-# a folder or across two.
+# finds no circle in this tree, and does find one planted in a copy of it,
+# within a folder, across two, or through a folder within a folder.
 # Usage: include_graph_test.sh BIN_DIR SOURCE_DIR
 set -u
 source "${BASH_SOURCE[0]%/*}/check_support.bash"
@@ -11,29 +11,54 @@ tool=$source_dir/tools/include_graph
 
 "$tool" "$source_dir" > /dev/null || fail "the programs' includes form a circle"
 
-planted=$(mktemp -d)
-trap 'rm -rf "$planted"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-# A copy of the product folders with the line $2 added to the file $1;
-# the tool must name the circle's modules $3 and $4.
-expect_circle() {
-  rm -rf "${planted:?}"/*
-  local folder
-  for folder in platform screen settings analyser editor viewer; do
-    mkdir "$planted/$folder"
-    cp "$source_dir/$folder"/*.h "$source_dir/$folder"/*.cpp "$planted/$folder/"
-  done
-  echo "$2" >> "$planted/$1"
-  local found
-  if found=$("$tool" "$planted" 2>&1 > /dev/null); then
-    fail "a circle through $3 -> $4 was not found"
-  elif [[ $found != *"$3"* || $found != *"$4"* ]]; then
-    fail "the circle through $3 -> $4 named as: $found"
-  fi
+# A copy of the tree's headers and source files, every folder of them (the
+# build directories left out), which each case plants lines in.
+(cd "$source_dir" && find . \( -path './.*' -o -type d -exec test -e '{}/CMakeCache.txt' \; \) -prune -o \
+  -type f \( -name '*.h' -o -name '*.cpp' \) -print) | while read -r file; do
+  mkdir -p "$work/tree/${file%/*}"
+  cp "$source_dir/$file" "$work/tree/$file"
+done
+
+# The copy to plant in, made afresh.
+fresh_copy() {
+  rm -rf "$work/planted" && cp -r "$work/tree" "$work/planted"
+}
+fresh_copy
+
+# Adds the line $2 to the file $1 of the copy (made when new).
+plant() {
+  mkdir -p "$work/planted/$(dirname "$1")"
+  echo "$2" >> "$work/planted/$1"
 }
 
-expect_circle analyser/rip.cpp '#include "analyser/start.h"' analyser/rip analyser/start
-expect_circle platform/signals_posix.cpp '#include "platform/terminal_posix.h"' platform/signals_posix platform/terminal_posix
-expect_circle platform/cells.cpp '#include "screen/windows.h"' platform/cells screen/windows
+# The tool must name the circle's modules $1 and $2 in the copy as
+# planted; the copy is then made afresh.
+expect_circle() {
+  local found
+  if found=$("$tool" "$work/planted" 2>&1 > /dev/null); then
+    fail "a circle through $1 -> $2 was not found"
+  elif [[ $found != *"$1"* || $found != *"$2"* ]]; then
+    fail "the circle through $1 -> $2 named as: $found"
+  fi
+  fresh_copy
+}
+
+"$tool" "$work/planted" > /dev/null || fail "the copy of the tree holds a circle before any is planted"
+
+plant analyser/rip.cpp '#include "analyser/start.h"'
+expect_circle analyser/rip analyser/start
+plant platform/signals_posix.cpp '#include "platform/terminal_posix.h"'
+expect_circle platform/signals_posix platform/terminal_posix
+plant platform/cells.cpp '#include "screen/windows.h"'
+expect_circle platform/cells screen/windows
+plant history/history_file.cpp '#include "history/history.h"'
+expect_circle history/history_file history/history
+# A folder within a folder.
+plant platform/files/probe.h '#include "platform/cells.h"'
+plant platform/cells.cpp '#include "platform/files/probe.h"'
+expect_circle platform/files/probe platform/cells
 
 finish_checks "include graph: no circle"
