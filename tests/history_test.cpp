@@ -84,8 +84,10 @@ TEST(HistoryScan, CountsTheCallsOfEachHourFromTheLogonLines) {
       {"a local logon hidden is none", 'N', "14:05 SYSOP [1] - on locally\r\n10:00 A [1] - B at 9600 bps\r\n", 1,
        {{10, 1}}},
       {"an unlisted speed is a call", 'Y', "08:00 A [1] - B at 28800 bps\r\n", 1, {{8, 1}}},
-      {"a skipped line counts nothing", 'Y', "18:00 EVENT at 2400 bps\r\n18:01 READY FOR CALLS\r\n", 0, {}},
-      {"the last line is counted even with a skip text", 'Y', "18:01 READY FOR CALLS\r\n18:02 EVENT at 2400 bps",
+      {"a skipped line counts nothing", 'Y', "18:00 A [1] - B at 2400 bps EVENT\r\n18:01 READY FOR CALLS\r\n", 0, {}},
+      {"a skip text in a caller's name and place skips nothing", 'Y',
+       "10:00 RUTH LEVENTHAL [20] - EVENTIDE, VA at 14400 bps\r\n10:01 EVENT 1 started\r\n", 1, {{10, 1}}},
+      {"the last line is counted even with a skip text", 'Y', "18:01 READY FOR CALLS\r\n18:02 A [1] - B at 2400 bps EVENT",
        1, {{18, 1}}},
       {"a logon without a time is a call of no hour", 'Y', "A [1] - B at 2400 bps\r\n", 1, {}},
       {"an event line is no call", 'Y', "09:00 Off by DROPPING CARRIER\r\n09:00 New user added\r\n", 0, {}},
@@ -112,7 +114,7 @@ TEST(HistoryScan, CountsEveryNodesLogThroughAWildcard) {
   TestResetPlatform();
   UseSettings('Y');
   run.settings.activityLogPath = "NODE?.LOG";
-  WriteWholeFile("NODE1.LOG", "09:02 A B [1] - X at 2400 bps\r\n18:02 EVENT at 2400 bps");
+  WriteWholeFile("NODE1.LOG", "09:02 A B [1] - X at 2400 bps\r\n18:02 A [1] - B at 2400 bps EVENT");
   WriteWholeFile("NODE2.LOG", "09:30 C D [2] - Y at 14400 bps\r\n23:10 E F [3] - Z at 300 bps\r\n");
   HistoryDay day = ScanDay();
   EXPECT_EQ(day.counters.totalCalls, 4);
