@@ -344,6 +344,8 @@ TEST(FileExistsSearch, ListsTheMatchingFilesInByteOrderOfTheirNames) {
       {"LOGS\\NODE1.LOG", {"LOGS\\NODE1.LOG"}},
       {"LOGS\\NODE3.LOG", {}},
       {"LOGS\\*.DAT", {}},
+      {"LOGS\\NODE*", {"LOGS\\NODE1.LOG", "LOGS\\NODE5.LOG", "LOGS\\NODES.TXT", "LOGS\\Node10.log", "LOGS\\node2.log"}},
+      {"LOGS\\*", {"LOGS\\NODE1.LOG", "LOGS\\NODE5.LOG", "LOGS\\NODES.TXT", "LOGS\\Node10.log", "LOGS\\node2.log"}},
       {"NOWHERE\\*.LOG", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchingFiles(c.name), c.matches) << c.name;

@@ -254,6 +254,10 @@ TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
        "line 2 of TOLVANE.HIS: the line begins with no date YYYY-MM-DD"},
       {"a day past its month", header + "\r\n1995-02-29" + zeros + "\r\n",
        "line 2 of TOLVANE.HIS: the line begins with no date YYYY-MM-DD"},
+      {"February 29th of a century not a leap year", header + "\r\n1900-02-29" + zeros + "\r\n",
+       "line 2 of TOLVANE.HIS: the line begins with no date YYYY-MM-DD"},
+      {"February 29th of 2100", header + "\r\n2000-02-29" + zeros + "\r\n2100-02-29" + zeros + "\r\n",
+       "line 3 of TOLVANE.HIS: the line begins with no date YYYY-MM-DD"},
       {"a count that is no number", header + "\r\n1995-03-01,0,-1" + zeros.substr(4) + "\r\n",
        "line 2 of TOLVANE.HIS: field 3 is no count"},
       {"a count of 16 digits", header + "\r\n1995-03-01,1234567890123456" + zeros.substr(2) + "\r\n",
@@ -413,6 +417,7 @@ TEST_F(HistoryRun, RefusesThePageOverTheHistoryBeforeWritingIt) {
 }
 
 TEST_F(HistoryRun, WritesTheKeptDaysAsJsonOrWithDaysThoseOfThePage) {
+  ASSERT_EQ(RunOn({1995, 1, 2, 1}, 1), 0);  // older than any page's window
   ASSERT_EQ(RunOn({1995, 3, 3, 5}, 2), 0);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--json", "T.CFG"}, std::vector<std::string>{"--days", "2", "--json", "T.CFG"}}) {
@@ -421,11 +426,21 @@ TEST_F(HistoryRun, WritesTheKeptDaysAsJsonOrWithDaysThoseOfThePage) {
     std::string json = testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0) << LastStopReport();
     bool window = arguments[0] == "--days";
+    EXPECT_EQ(json.find("\"date\": \"1995-01-02\"") != std::string::npos, !window) << json;
     EXPECT_EQ(json.find("\"date\": \"1995-03-03\"") != std::string::npos, !window) << json;
     EXPECT_NE(json.find("\"date\": \"1995-03-05\""), std::string::npos) << json;
   }
-  EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-03 2", "1995-03-05 1"}));
+  EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-01-02 1", "1995-03-03 2", "1995-03-05 1"}));
 }
+
+// A 29th of February is kept in a leap year only: 2000, not 1900 or 2100.
+TEST_F(HistoryRun, KeepsTheLeapDayOfACenturyDivisibleBy400) {
+  const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+  const std::string header = CrLfLines(ReadWholeFile(fixture + "history.his"))[0];
+  WriteWholeFile(defaultHistoryName, header + "\r\n2000-02-29" + zeros + "\r\n");
+  EXPECT_EQ(Kept(), (std::vector<std::string>{"2000-02-29 0"}));
+}
+
 
 // The fixture's history and today's log, and the files they give.
 TEST_F(HistoryRun, WritesThePageAndTheHistoryOfTheFixture) {
@@ -483,6 +498,27 @@ std::vector<TableRow> TableRows(const std::vector<std::string>& page) {
 std::string Bar(int blocks, bool half) {
   std::string bar = RepeatChar(blocks, '\xDB') + (half ? "\xDD" : "");
   return bar + std::string(22 - bar.size(), ' ');
+}
+
+// A day after the run's (kept by a clock that was ahead) is in the history
+// but not on the page or in the JSON of its days.
+TEST_F(HistoryRun, LeavesADayAfterTheRunsOutOfThePage) {
+  ASSERT_EQ(RunOn({1995, 3, 9, 4}, 5), 0);
+  ASSERT_EQ(RunOn({1995, 3, 4, 6}, 2), 0);
+  ASSERT_EQ(RunOn({1995, 3, 5, 0}, 1), 0);
+  std::vector<TableRow> rows = TableRows(CrLfLines(ReadWholeFile("PAGE.BBS")));
+  ASSERT_EQ(rows.size(), 10u);
+  std::int64_t sum = 0;
+  for (std::size_t k = 1; k <= 7; ++k) sum += rows[k].counts[0].empty() ? 0 : std::stoll(rows[k].counts[0]);
+  EXPECT_EQ(sum, 3);
+  EXPECT_EQ(rows[8].counts[0], "3");  // the total
+  testing::internal::CaptureStdout();
+  int code = RunOn({1995, 3, 5, 0}, 1, {"--json", "--days", "7", "T.CFG"});
+  std::string json = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(json.find("1995-03-09"), std::string::npos) << json;
+  EXPECT_NE(json.find("1995-03-04"), std::string::npos) << json;
+  EXPECT_EQ(Kept().back(), "1995-03-09 5");
 }
 
 // --date: a run just after midnight records the rotated log as the day
@@ -679,9 +715,18 @@ TEST(HistoryPage, EndsEachScreenFullWithAPauseAndNeverCutsTheHoursChart) {
   ScopedWorkDirectory work;
   TestResetPlatform();
   UseSettings('Y');
-  for (int count : {1, 7, 14, 31}) {
+  for (int count = 1; count <= maxPageDays; ++count) {
     SCOPED_TRACE(count);
     std::vector<std::string> page = HistoryPageLines({Day(fixtureDay, 1)}, fixtureDay, count);
+    // A screen ended early by empty lines only where the next block (the
+    // chart with its parting line, 13 lines; the foot, 2) does not fit.
+    for (std::size_t k = 0; k + 1 < page.size(); ++k) {
+      if (page[k] != "@PAUSE@") continue;
+      std::size_t filler = 0;
+      while (filler < k && page[k - 1 - filler].empty()) ++filler;
+      std::size_t next = page[k + 1].find("Calls by the Hour") != std::string::npos ? 13 : 2;
+      EXPECT_TRUE(filler == 0 || filler < next) << filler << " empty lines before the pause of line " << k;
+    }
     std::size_t row = 0;
     std::size_t chartRow = 0;
     for (std::size_t k = 0; k < page.size(); ++k) {
