@@ -11,7 +11,9 @@
 namespace {
 
 // A value of a line: at most 255 characters, none that ends a line.
-bool IsLineValue(const std::string& value) { return value.size() <= 255 && value.find_first_of("\r\n") == std::string::npos; }
+bool IsLineValue(const std::string& value) {
+  return value.size() <= 255 && value.find_first_of("\r\n") == std::string::npos;
+}
 
 // Twelve lines, each ended by CR LF, and nothing else.
 bool IsTwelveLines(std::string_view bytes) {

@@ -15,8 +15,8 @@ namespace {
 // line after it; in a log without any time, to hour 00. So the hours add
 // up to the day's calls.
 struct HourCredit {
-  int lastHour = -1;             // of the last line with a time, -1 before any
-  std::int64_t unplaced = 0;     // calls before any line with a time
+  int lastHour = -1;          // of the last line with a time, -1 before any
+  std::int64_t unplaced = 0;  // calls before any line with a time
 };
 
 // The line counted as the scan counts it; the calls it adds go to the hour

@@ -88,7 +88,8 @@ std::vector<std::string_view> SplitFields(const TextReader& file, std::size_t li
   quoted.clear();
   for (std::size_t start = 0;;) {
     std::size_t comma = line.find(',', start);
-    std::string_view field = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::size_t length = comma == std::string_view::npos ? std::string_view::npos : comma - start;
+    std::string_view field = line.substr(start, length);
     bool enclosed = field.size() >= 2 && field.front() == '"' && field.back() == '"';
     if (enclosed) field = field.substr(1, field.size() - 2);
     if (field.find('"') != std::string_view::npos) {

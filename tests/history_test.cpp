@@ -88,7 +88,8 @@ TEST(HistoryScan, CountsTheCallsOfEachHourFromTheLogonLines) {
       {"a skipped line counts nothing", 'Y', "18:00 A [1] - B at 2400 bps EVENT\r\n18:01 READY FOR CALLS\r\n", 0, {}},
       {"a skip text in a caller's name and place skips nothing", 'Y',
        "10:00 RUTH LEVENTHAL [20] - EVENTIDE, VA at 14400 bps\r\n10:01 EVENT 1 started\r\n", 1, {{10, 1}}},
-      {"the last line is counted even with a skip text", 'Y', "18:01 READY FOR CALLS\r\n18:02 A [1] - B at 2400 bps EVENT",
+      {"the last line is counted even with a skip text", 'Y',
+       "18:01 READY FOR CALLS\r\n18:02 A [1] - B at 2400 bps EVENT",
        1, {{18, 1}}},
       // A call on a line without a readable time: at the hour of the
       // nearest line before it with one, else of the first after it, else 00.
