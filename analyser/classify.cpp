@@ -1,5 +1,6 @@
 #include "analyser/classify.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -209,6 +210,36 @@ void ClassifyFoundPhrases(std::string_view line, std::uint32_t found) {
   if (found & timeLoggedBit) EndRow(line);
 }
 
+// Where the line's first logon phrase begins (an index): "on locally", or
+// "at " + digits + " bps" whatever the speed; npos when it holds none.
+std::size_t FirstLogonPhrase(std::string_view line) {
+  std::size_t first = line.find(localLogon.phrase);
+  for (std::size_t at = FindBlankBps(line, 0); at != std::string_view::npos && at < first;
+       at = FindBlankBps(line, at + 1)) {
+    int phrase = SpeedPhraseBefore(line, static_cast<int>(at) + 2);
+    if (phrase != 0) return std::min(first, static_cast<std::size_t>(phrase - 1));
+  }
+  return first;
+}
+
+// Whether the line, which holds a skip text, is skipped: it is unless
+// every skip text in it stands wholly in a logon line's name and place
+// (from position 7 up to its first logon phrase), which are the caller's
+// own words (a LEVENTHAL, an EVENTIDE), not the BBS's. Out of line: few
+// lines hold a skip text.
+[[gnu::noinline]] bool SkipsLine(std::string_view line, std::uint32_t found) {
+  if (!(found & (localLogonBit | speedBit))) return true;
+  constexpr std::size_t nameStart = 6;
+  std::size_t placeEnd = FirstLogonPhrase(line);
+  if (placeEnd == std::string_view::npos) return true;
+  for (std::string_view skipText : skipTexts) {
+    for (std::size_t at = line.find(skipText); at != std::string_view::npos; at = line.find(skipText, at + 1)) {
+      if (at < nameStart || at + skipText.size() > placeEnd) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int SpeedPhraseBefore(std::string_view line, int bpsPosition) {
@@ -231,14 +262,14 @@ void ClassifyLine(std::string_view line) { ClassifyFoundPhrases(line, FindPhrase
 
 bool ClassifyUnlessSkipped(std::string_view line) {
   std::uint32_t found = FindPhrases(linePhrases, line);
-  if (found & skipBit) return false;
+  if ((found & skipBit) && SkipsLine(line, found)) return false;
   ClassifyFoundPhrases(line, found);
   return true;
 }
 
 bool CountPhrases(std::string_view line, bool skipping) {
   std::uint32_t found = FindPhrases(linePhrases, line);
-  if (skipping && (found & skipBit)) return false;
+  if (skipping && (found & skipBit) && SkipsLine(line, found)) return false;
   ClassifyFoundPhrases(line, found & ~timeLoggedBit);
   return true;
 }

@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <string_view>
 
-// The texts that make the scan skip a line, case-sensitive, anywhere in it.
+// The texts that make the scan skip a line, case-sensitive, anywhere in it
+// but in a logon line's name and place (from position 7 up to its first
+// logon phrase, "on locally" or "at " + digits + " bps"): there they are a
+// caller's own words.
 inline constexpr std::string_view skipTexts[] = {"READY FOR CALLS", "EVENT"};
 
 // Searches the line for every phrase, counts what it finds, parses logon

@@ -27,8 +27,9 @@ std::string OrdinalSuffix(int day) {
 
 }  // namespace
 
-std::string TodayText() {
-  CalendarDate date = TodayDate();
+std::string TodayText() { return DateLongText(TodayDate()); }
+
+std::string DateLongText(const CalendarDate& date) {
   return std::string(dayNames[static_cast<std::size_t>(date.dayOfWeek)]) + ", " +
          monthNames[static_cast<std::size_t>(date.month - 1)] + " " + IntToText(date.day) +
          OrdinalSuffix(date.day) + ", " + IntToText(date.year);

@@ -7,11 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
 
 // Today's date, as "Sunday, March 5th, 1995".
 std::string TodayText();
+
+// A date as TodayText writes today's.
+std::string DateLongText(const CalendarDate& date);
 
 // The text centred in exactly `width` characters (the left side gets the
 // odd blank); a longer text is cut to its first `width`.

@@ -38,3 +38,9 @@ bool LinesEndInCrLf(std::string_view bytes) {
   }
   return bytes.empty() || bytes.ends_with("\r\n");
 }
+
+std::string_view BeforeEndMark(std::string_view bytes) {
+  std::size_t padding = bytes.find_last_not_of(std::string_view("\x1A\r\n\0", 4));
+  std::size_t mark = bytes.find('\x1A', padding == std::string_view::npos ? 0 : padding + 1);
+  return bytes.substr(0, mark);
+}

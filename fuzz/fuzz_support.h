@@ -24,6 +24,10 @@ void Require(bool holds, std::string_view invariant);
 // LF, each LF follows a CR, and the last bytes are CR LF (or there are none).
 bool LinesEndInCrLf(std::string_view bytes);
 
+// The bytes of a text file up to its DOS end mark: the first Ctrl-Z that
+// nothing but Ctrl-Z, CR, LF or NUL bytes follow; all of them without one.
+std::string_view BeforeEndMark(std::string_view bytes);
+
 // The fuzzer's bytes as text.
 inline std::string_view BytesAsText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};

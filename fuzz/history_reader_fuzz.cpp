@@ -1,7 +1,8 @@
 // The history reader over a file of the fuzzed bytes: it gives days in
 // strictly rising date order or stops with error 106 at a line of the
-// file; the days it gives are written as CR LF lines that read back as the
-// same days, and the page made of them has lines of at most 79 columns.
+// file; the days it gives are written back in the file's form (CR LF or
+// LF, a byte order mark, quotes) and read back as the same days in the same
+// form, and the page made of them has lines of at most 79 columns.
 #include <string>
 
 #include "analyser/run_state.h"
@@ -44,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ClearScratchDirectory();
   WriteWholeFile("TOLVANE.HIS", std::string(BytesAsText(data, size)));
   std::vector<HistoryDay> days;
+  HistoryForm form;
   try {
-    days = ReadHistory("TOLVANE.HIS");
+    days = ReadHistory("TOLVANE.HIS", &form);
   } catch (const RuntimeStop& stop) {
     Require(stop.number == invalidNumericFormat && stop.location.starts_with("line ") &&
                 stop.location.find(" of TOLVANE.HIS: ") != std::string::npos,
@@ -56,9 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t k = 1; k < days.size(); ++k) {
     Require(DayNumber(days[k - 1].date) < DayNumber(days[k].date), "the days rise in date order");
   }
-  WriteHistory("AGAIN.HIS", days);
-  Require(LinesEndInCrLf(ReadWholeFile("AGAIN.HIS")), "the history is written in CR LF lines");
-  Require(SameDays(ReadHistory("AGAIN.HIS"), days), "the days written read back as they were");
+  WriteHistory("AGAIN.HIS", days, form);
+  std::string written = ReadWholeFile("AGAIN.HIS");
+  Require(form.lfAlone || LinesEndInCrLf(written), "the history is written in CR LF lines unless it had LF ones");
+  Require(form.byteOrderMark == written.starts_with("\xEF\xBB\xBF"), "a byte order mark is kept, none added");
+  HistoryForm again;
+  Require(SameDays(ReadHistory("AGAIN.HIS", &again), days), "the days written read back as they were");
+  Require(again.byteOrderMark == form.byteOrderMark && again.lfAlone == form.lfAlone &&
+              again.headerQuoted == form.headerQuoted && (days.empty() || again.dayQuoted == form.dayQuoted),
+          "the file is written back in its own form");
   if (days.empty()) return 0;
   run = AnalyserRun{};
   const CalendarDate& last = days.back().date;

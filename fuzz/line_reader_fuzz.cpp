@@ -12,10 +12,10 @@
 
 namespace {
 
-// The DOS rules, byte by byte: the file ends at the first Ctrl-Z; a line at
+// The DOS rules, byte by byte: the file ends at its end mark; a line at
 // CR LF, CR or LF; a line keeps its first `capacity` characters.
 std::vector<std::string> ModelLines(std::string_view bytes, std::size_t capacity) {
-  bytes = bytes.substr(0, bytes.find('\x1A'));
+  bytes = BeforeEndMark(bytes);
   std::vector<std::string> lines;
   std::string line;
   for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -8,14 +8,34 @@
 
 namespace {
 
+// Where a log's calls go by the hour. A call on a line with no readable
+// time (a speed phrase alone on a line broken by a stray LF, a time of
+// 24:05) goes to the hour of the nearest line before it that holds one,
+// the log being in time order; with none before it, to that of the first
+// line after it; in a log without any time, to hour 00. So the hours add
+// up to the day's calls.
+struct HourCredit {
+  int lastHour = -1;          // of the last line with a time, -1 before any
+  std::int64_t unplaced = 0;  // calls before any line with a time
+};
+
 // The line counted as the scan counts it; the calls it adds go to the hour
-// of its time.
-void CountLine(HistoryDay& day, std::string_view line, bool skipping) {
+// of its time, or as HourCredit tells.
+void CountLine(HistoryDay& day, HourCredit& credit, std::string_view line, bool skipping) {
+  int hour = HourOfLine(line);
+  if (hour >= 0) {
+    day.hours[static_cast<std::size_t>(hour)] += credit.unplaced;
+    credit.unplaced = 0;
+    credit.lastHour = hour;
+  }
   std::int64_t callsBefore = counters.totalCalls;
   CountPhrases(line, skipping);
   std::int64_t added = counters.totalCalls - callsBefore;
-  int hour = added > 0 ? HourOfLine(line) : -1;
-  if (hour >= 0) day.hours[static_cast<std::size_t>(hour)] += added;
+  if (credit.lastHour >= 0) {
+    day.hours[static_cast<std::size_t>(credit.lastHour)] += added;
+  } else {
+    credit.unplaced += added;
+  }
 }
 
 }  // namespace
@@ -31,10 +51,10 @@ int HourOfLine(std::string_view line) {
   return hour < 24 ? static_cast<int>(hour) : -1;
 }
 
-HistoryDay ScanDay() {
+HistoryDay ScanDay(const CalendarDate& date) {
   counters = DailyCounters{};
   HistoryDay day;
-  day.date = TodayDate();
+  day.date = date;
   // Every node's log when line 1 names them with a wildcard, each read as
   // the analyser's scan reads it.
   for (const std::string& name : ActivityLogNames(run.settings.activityLogPath)) {
@@ -42,10 +62,12 @@ HistoryDay ScanDay() {
     TextReader log;
     OpenTextReader(log, name);
     LogLines lines = FirstLogLine(log);
+    HourCredit credit;
     do {
-      CountLine(day, lines.line, /*skipping*/ true);
+      CountLine(day, credit, lines.line, /*skipping*/ true);
     } while (NextLogLine(lines));
-    CountLine(day, lines.line, /*skipping*/ false);  // the line read last, apart (see LogLines)
+    CountLine(day, credit, lines.line, /*skipping*/ false);  // the line read last, apart (see LogLines)
+    day.hours[0] += credit.unplaced;
     CloseTextReader(log);
   }
   day.counters = counters;

@@ -29,11 +29,16 @@ constexpr std::string_view usageLines =
     "its calls in each hour in a history file (a line a day, at most 400 days),\n"
     "and writes the last days as a display file with bars (@XY@ codes), or as JSON.\n"
     "\n"
-    "Usage: TVNHIST [--days N] [--history FILE] [-o FILE | --json] TOLVAN1.CFG\n"
+    "Usage: TVNHIST [--days N] [--date YYYY-MM-DD] [--no-record] [--history FILE]\n"
+    "               [-o FILE | --json] TOLVAN1.CFG\n"
     "       TVNHIST --help | -h      this text\n"
     "       TVNHIST --version | -V   the version\n"
     "\n"
     "  --days N         the days the page shows, 1 to 31 (7 when not given)\n"
+    "  --date DAY       the day the run records and the page ends on, as\n"
+    "                   YYYY-MM-DD, not after today (today when not given)\n"
+    "  --no-record      the page or JSON of the history as it stands: the logs\n"
+    "                   are not read and the history is not written\n"
     "  --history FILE   the history file (TOLVANE.HIS in the current directory)\n"
     "  -o FILE          the page to FILE, replaced safely (else standard output)\n"
     "  --json           the kept days as JSON on standard output instead of the\n"
@@ -52,6 +57,8 @@ constexpr std::string_view exitCodes =
 struct HistoryRequest {
   int days = defaultPageDays;
   bool daysGiven = false;
+  CalendarDate date = TodayDate();
+  bool record = true;
   std::string historyPath = defaultHistoryName;
   std::string outputPath;  // empty: standard output
   bool json = false;
@@ -75,6 +82,11 @@ bool ReadArguments(int argc, const char* const* argv, HistoryRequest& request) {
       request.days = PageDays(value);
       request.daysGiven = true;
       if (request.days == 0) return false;
+    } else if (argument == "--date") {
+      if (!TakeOptionValue(argc, argv, index, value)) return false;
+      if (!ReadDate(value, request.date) || DayNumber(request.date) > DayNumber(TodayDate())) return false;
+    } else if (argument == "--no-record") {
+      request.record = false;
     } else if (argument == "--history") {
       if (!TakeOptionValue(argc, argv, index, value)) return false;
       request.historyPath = value;
@@ -95,26 +107,28 @@ bool ReadArguments(int argc, const char* const* argv, HistoryRequest& request) {
 }
 
 // Stops with access denied, before anything is written, when the history
-// would replace a log or the configuration, or the page one of them or the
-// history; through a wildcard, every log it matches counts.
+// (of a run that records) would replace a log or the configuration, or the
+// page one of them or the history; through a wildcard, every log it matches
+// counts.
 void RefuseOutputsOverInputs(const HistoryRequest& request) {
   for (const std::string& log : ActivityLogNames(run.settings.activityLogPath)) {
-    RefuseCreateOverFiles(request.historyPath, {log});
+    if (request.record) RefuseCreateOverFiles(request.historyPath, {log});
     if (!request.outputPath.empty()) RefuseCreateOverFiles(request.outputPath, {log});
   }
-  RefuseCreateOverFiles(request.historyPath, {run.configPath});
+  if (request.record) RefuseCreateOverFiles(request.historyPath, {run.configPath});
   if (!request.outputPath.empty()) RefuseCreateOverFiles(request.outputPath, {run.configPath, request.historyPath});
 }
 
-// Today's day kept in the history, which is replaced whole under the lock
-// of its directory, the one the analyser's runs take turns with; gives the
-// days kept.
+// The run's day kept in the history, which is replaced whole under the
+// lock of its directory, the one the analyser's runs take turns with;
+// gives the days kept.
 std::vector<HistoryDay> KeepInHistory(std::string_view historyPath, const HistoryDay& today) {
   DirectoryLock turn;
   if (!TryLockDirectoryOf(turn, historyPath) && !WaitForDirectoryLock(turn)) StopAtLockNotFreed(turn);
-  std::vector<HistoryDay> days = ReadHistory(historyPath);
+  HistoryForm form;
+  std::vector<HistoryDay> days = ReadHistory(historyPath, &form);
   KeepDay(days, today);
-  WriteHistory(historyPath, days);
+  WriteHistory(historyPath, days, form);
   UnlockDirectory(turn);
   return days;
 }
@@ -157,14 +171,16 @@ int RunHistory(int argc, const char* const* argv) {
   run.configPath = request.configPath;
   run.settings = ReadSettings(request.configPath);
   RefuseOutputsOverInputs(request);
-  HistoryDay today = ScanDay();
-  std::vector<HistoryDay> days = KeepInHistory(request.historyPath, today);
-  std::vector<HistoryDay> window = DaysUpTo(days, today.date, request.days);
+  // A run that does not record reads the history alone: it is replaced
+  // whole by a rename, so it is read as one run or another left it.
+  std::vector<HistoryDay> days =
+      request.record ? KeepInHistory(request.historyPath, ScanDay(request.date)) : ReadHistory(request.historyPath);
+  std::vector<HistoryDay> window = DaysUpTo(days, request.date, request.days);
   if (request.json) {
     WriteStandardOutput(HistoryJson(request.daysGiven ? window : days));
     FlushStandardOutput();
   } else {
-    WritePage(request, HistoryPageLines(window, today.date, request.days));
+    WritePage(request, HistoryPageLines(window, request.date, request.days));
   }
   return 0;
 }

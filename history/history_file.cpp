@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/byte_scan.h"
 #include "platform/dos_paths.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
@@ -40,13 +41,6 @@ std::string HourName(std::size_t hour) {
   return name;
 }
 
-std::string HeaderLine() {
-  std::string line = "date";
-  for (const CounterField& field : counterFields) line += "," + std::string(field.name);
-  for (std::size_t hour = 0; hour < 24; ++hour) line += "," + HourName(hour);
-  return line;
-}
-
 bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
@@ -54,7 +48,8 @@ int DaysInMonth(int year, int month) {
   return month == 2 && LeapYear(year) ? 29 : days[month - 1];
 }
 
-// The date of "YYYY-MM-DD", false when the text is none.
+}  // namespace
+
 bool ReadDate(std::string_view text, CalendarDate& date) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
   std::int64_t year = 0, month = 0, day = 0;
@@ -69,15 +64,7 @@ bool ReadDate(std::string_view text, CalendarDate& date) {
   return true;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    std::size_t comma = line.find(',', start);
-    fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (comma == std::string_view::npos) return fields;
-    start = comma + 1;
-  }
-}
+namespace {
 
 // The one error stop of a line that is not a day of a history.
 [[noreturn]] void StopAtLine(const TextReader& file, std::size_t lineNumber, std::string_view what) {
@@ -86,9 +73,61 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
                    std::string(what));
 }
 
-HistoryDay ReadDay(const TextReader& file, std::size_t lineNumber, std::string_view line) {
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// The line's comma-separated fields, each without the double quotes that a
+// spreadsheet may put around it; `quoted` tells which had them. A quote
+// that does not enclose a whole field, or a byte order mark past the
+// file's start, stops at the line, saying what it is.
+std::vector<std::string_view> SplitFields(const TextReader& file, std::size_t lineNumber, std::string_view line,
+                                          std::vector<bool>& quoted) {
+  if (line.find(byteOrderMark) != std::string_view::npos) {
+    StopAtLine(file, lineNumber, "the line holds a byte order mark (EF BB BF), which only the file's start may");
+  }
+  std::vector<std::string_view> fields;
+  quoted.clear();
+  for (std::size_t start = 0;;) {
+    std::size_t comma = line.find(',', start);
+    std::size_t length = comma == std::string_view::npos ? std::string_view::npos : comma - start;
+    std::string_view field = line.substr(start, length);
+    bool enclosed = field.size() >= 2 && field.front() == '"' && field.back() == '"';
+    if (enclosed) field = field.substr(1, field.size() - 2);
+    if (field.find('"') != std::string_view::npos) {
+      StopAtLine(file, lineNumber,
+                 "field " + std::to_string(fields.size() + 1) + " has a double quote that does not enclose it whole");
+    }
+    fields.push_back(field);
+    quoted.push_back(enclosed);
+    if (comma == std::string_view::npos) return fields;
+    start = comma + 1;
+  }
+}
+
+// The header's fields, as a history's header names them.
+std::vector<std::string> HeaderFields() {
+  std::vector<std::string> fields = {"date"};
+  for (const CounterField& field : counterFields) fields.emplace_back(field.name);
+  for (std::size_t hour = 0; hour < 24; ++hour) fields.push_back(HourName(hour));
+  return fields;
+}
+
+// Reads the header line into the form: its byte order mark and its quotes.
+void ReadHeader(const TextReader& file, std::string_view header, HistoryForm& form) {
+  if (header.starts_with("\xFF\xFE") || header.starts_with("\xFE\xFF")) {
+    StopAtLine(file, 1, "the file is UTF-16 text (it begins with a byte order mark FF FE or FE FF), not a history");
+  }
+  form.byteOrderMark = header.starts_with(byteOrderMark);
+  if (form.byteOrderMark) header.remove_prefix(byteOrderMark.size());
+  std::vector<std::string_view> fields = SplitFields(file, 1, header, form.headerQuoted);
+  std::vector<std::string> expected = HeaderFields();
+  if (!std::equal(fields.begin(), fields.end(), expected.begin(), expected.end())) {
+    StopAtLine(file, 1, "the file is no history of TVNHIST (its header differs)");
+  }
+}
+
+HistoryDay ReadDay(const TextReader& file, std::size_t lineNumber, std::string_view line, std::vector<bool>& quoted) {
   if (line.size() >= lineCapacity) StopAtLine(file, lineNumber, "the line is too long for a day");
-  std::vector<std::string_view> fields = SplitFields(line);
+  std::vector<std::string_view> fields = SplitFields(file, lineNumber, line, quoted);
   if (fields.size() != fieldsOfDay) {
     StopAtLine(file, lineNumber,
                "the line has " + std::to_string(fields.size()) + " fields, not " + std::to_string(fieldsOfDay));
@@ -143,7 +182,16 @@ std::string DateText(const CalendarDate& date) {
   return text;
 }
 
-std::vector<HistoryDay> ReadHistory(std::string_view path) {
+// Whether the file's first line ends in LF alone (else in CR LF, or is the
+// only line), from the reader's first block, which holds it.
+bool FirstLineEndsInLf(TextReader& file) {
+  if (TextAtEnd(file)) return false;
+  const char* bytes = file.buffer.data();
+  const char* end = FindLineEnd(bytes, bytes + file.filled);
+  return end < bytes + file.filled && *end == '\n';
+}
+
+std::vector<HistoryDay> ReadHistory(std::string_view path, HistoryForm* form) {
   TextReader file;
   try {
     OpenTextReader(file, path);
@@ -151,20 +199,26 @@ std::vector<HistoryDay> ReadHistory(std::string_view path) {
     if (stop.number == fileNotFound) return {};  // the first run: a history begins
     throw;
   }
+  HistoryForm read;
+  read.lfAlone = FirstLineEndsInLf(file);
+  ReadHeader(file, NextTextLine(file, lineCapacity), read);
   std::vector<HistoryDay> days;
-  std::string_view header = NextTextLine(file, lineCapacity);
-  if (header != HeaderLine()) StopAtLine(file, 1, "the file is no history of TVNHIST (its header differs)");
+  std::vector<bool> quoted;
   for (std::size_t lineNumber = 2; !TextAtEnd(file); ++lineNumber) {
-    HistoryDay day = ReadDay(file, lineNumber, NextTextLine(file, lineCapacity));
+    std::string_view line = NextTextLine(file, lineCapacity);
+    if (line.empty()) continue;  // a spreadsheet's blank line
+    HistoryDay day = ReadDay(file, lineNumber, line, quoted);
     if (!days.empty() && DayNumber(day.date) == DayNumber(days.back().date)) {
       StopAtLine(file, lineNumber, "the date " + DateText(day.date) + " comes twice");
     }
     if (!days.empty() && DayNumber(day.date) < DayNumber(days.back().date)) {
       StopAtLine(file, lineNumber, "the date " + DateText(day.date) + " is out of order");
     }
+    if (days.empty()) read.dayQuoted = quoted;
     days.push_back(day);
   }
   CloseTextReader(file);
+  if (form != nullptr) *form = read;
   return days;
 }
 
@@ -179,15 +233,32 @@ void KeepDay(std::vector<HistoryDay>& days, const HistoryDay& day) {
   if (days.size() > maxHistoryDays) days.erase(days.begin(), days.end() - maxHistoryDays);
 }
 
-void WriteHistory(std::string_view path, const std::vector<HistoryDay>& days) {
+namespace {
+
+// The fields as one line of the file's form: each in double quotes where
+// the form's line had it so, ended as its lines end.
+std::string FormLine(const std::vector<std::string>& fields, const std::vector<bool>& quoted, const HistoryForm& form) {
+  std::string line;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (k > 0) line += ',';
+    bool enclosed = k < quoted.size() && quoted[k];
+    line += enclosed ? '"' + fields[k] + '"' : fields[k];
+  }
+  return line + (form.lfAlone ? "\n" : "\r\n");
+}
+
+}  // namespace
+
+void WriteHistory(std::string_view path, const std::vector<HistoryDay>& days, const HistoryForm& form) {
   TextWriter file;
   CreateTextWriter(file, path, /*safeReplace*/ true);
-  WriteTextLine(file, HeaderLine());
+  if (form.byteOrderMark) WriteTextPiece(file, byteOrderMark);
+  WriteTextPiece(file, FormLine(HeaderFields(), form.headerQuoted, form));
   for (const HistoryDay& day : days) {
-    std::string line = DateText(day.date);
-    for (const CounterField& field : counterFields) line += "," + IntToText(day.counters.*field.counter);
-    for (std::int64_t calls : day.hours) line += "," + IntToText(calls);
-    WriteTextLine(file, line);
+    std::vector<std::string> fields = {DateText(day.date)};
+    for (const CounterField& field : counterFields) fields.push_back(IntToText(day.counters.*field.counter));
+    for (std::int64_t calls : day.hours) fields.push_back(IntToText(calls));
+    WriteTextPiece(file, FormLine(fields, form.dayQuoted, form));
   }
   CloseTextWriter(file);
 }

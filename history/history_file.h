@@ -36,16 +36,28 @@ struct CounterField {
 // The 24 counters in the order of the statistics table.
 extern const std::array<CounterField, 24> counterFields;
 
-// The days in the file, in date order; none when there is no such file. A
+// The form a spreadsheet may have given the file, kept when it is written
+// back: a UTF-8 byte order mark, LF line ends, fields in double quotes (by
+// field, of the header and of the first day; none where empty).
+struct HistoryForm {
+  bool byteOrderMark = false;
+  bool lfAlone = false;
+  std::vector<bool> headerQuoted;
+  std::vector<bool> dayQuoted;
+};
+
+// The days in the file, in date order, and its form into `form` when
+// given; none when there is no such file. Blank lines are passed over. A
 // line that is not a day of a history stops with error 106 at that line.
-std::vector<HistoryDay> ReadHistory(std::string_view path);
+std::vector<HistoryDay> ReadHistory(std::string_view path, HistoryForm* form = nullptr);
 
 // Puts the day in its place by date, over a day of the same date, and
 // drops the oldest days past the most a history keeps.
 void KeepDay(std::vector<HistoryDay>& days, const HistoryDay& day);
 
-// Replaces the file whole, safely, with the days.
-void WriteHistory(std::string_view path, const std::vector<HistoryDay>& days);
+// Replaces the file whole, safely, with the days, in the form (by default
+// the program's own: no mark, CR LF, no quotes).
+void WriteHistory(std::string_view path, const std::vector<HistoryDay>& days, const HistoryForm& form = {});
 
 // The day's number counted from 1970-01-01, and the date of such a number
 // (with its day of the week).
@@ -54,3 +66,7 @@ CalendarDate DateOfDayNumber(std::int64_t number);
 
 // "YYYY-MM-DD".
 std::string DateText(const CalendarDate& date);
+
+// The date of "YYYY-MM-DD" (with its day of the week); false when the text
+// is no such date of a real day.
+bool ReadDate(std::string_view text, CalendarDate& date);

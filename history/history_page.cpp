@@ -147,12 +147,12 @@ std::string_view ColumnPiece(int steps, int row) {
   return "  ";
 }
 
-std::vector<std::string> HourChart(const HistoryDay* today) {
+std::vector<std::string> HourChart(const HistoryDay* today, const CalendarDate& date) {
   std::array<std::int64_t, 24> hours{};
   if (today != nullptr) hours = today->hours;
   std::int64_t busiest = *std::max_element(hours.begin(), hours.end());
   std::vector<std::string> lines = {""};
-  lines.push_back(ShadedTitle("@0F@", "Calls by the Hour For " + TodayText()));
+  lines.push_back(ShadedTitle("@0F@", "Calls by the Hour For " + DateLongText(date)));
   lines.push_back(FrameLine("@07@@01@", '\xC9', '\xCB', '\xBB', chartInside));
   for (int row = 0; row < chartRows; ++row) {
     std::string scale = PadLeft(row == 0 ? Figure(IntToText(busiest), scaleWidth) : "", scaleWidth);
@@ -167,13 +167,13 @@ std::vector<std::string> HourChart(const HistoryDay* today) {
   return lines;
 }
 
-std::vector<std::string> PageHead(int count) {
+std::vector<std::string> PageHead(const CalendarDate& today, int count) {
   std::vector<std::string> lines;
   for (const std::string& line : TitleBoxLines(run.settings.bbsName)) lines.push_back(line);
   lines.push_back("");
   lines.push_back("@0A@" + CentreText("SysOp: " + run.settings.sysopName, 79));
   std::string span = count == 1 ? "Report for: " : "The Last " + IntToText(count) + " Days up to ";
-  lines.push_back("@0E@" + CentreText(span + TodayText(), 79));
+  lines.push_back("@0E@" + CentreText(span + DateLongText(today), 79));
   lines.push_back("");
   return lines;
 }
@@ -224,8 +224,8 @@ std::vector<HistoryDay> DaysUpTo(const std::vector<HistoryDay>& days, const Cale
 
 std::vector<std::string> HistoryPageLines(const std::vector<HistoryDay>& window, const CalendarDate& today,
                                           int count) {
-  std::vector<std::string> head = PageHead(count);
+  std::vector<std::string> head = PageHead(today, count);
   std::vector<std::string> table = DayTable(window, today, count);
   head.insert(head.end(), table.begin(), table.end());
-  return Screens({head, HourChart(DayOn(window, DayNumber(today))), PageFoot()});
+  return Screens({head, HourChart(DayOn(window, DayNumber(today)), today), PageFoot()});
 }

@@ -34,6 +34,10 @@ ssize_t FaultableRead(int descriptor, void* buffer, std::size_t count) {
   return FaultInjected(FileOperation::read) ? -1 : read(descriptor, buffer, count);
 }
 
+ssize_t FaultableReadAt(int descriptor, void* buffer, std::size_t count, off_t offset) {
+  return FaultInjected(FileOperation::read) ? -1 : pread(descriptor, buffer, count, offset);
+}
+
 off_t FaultableSeek(int descriptor, off_t offset) {
   return FaultInjected(FileOperation::read) ? -1 : lseek(descriptor, offset, SEEK_SET);
 }

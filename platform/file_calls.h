@@ -16,6 +16,8 @@ int FaultableOpen(FileOperation operation, const char* path, int flags, mode_t m
 // mkstemp(3), a create.
 int FaultableMkstemp(char* pattern);
 ssize_t FaultableRead(int descriptor, void* buffer, std::size_t count);
+// pread(2), a read: at `offset`, the file's own offset left as it is.
+ssize_t FaultableReadAt(int descriptor, void* buffer, std::size_t count, off_t offset);
 // lseek(2) from the start of the file, a read: where the reading begins.
 off_t FaultableSeek(int descriptor, off_t offset);
 ssize_t FaultableWrite(int descriptor, const void* buffer, std::size_t count);

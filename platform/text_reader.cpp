@@ -18,8 +18,42 @@ namespace {
 constexpr std::size_t readerBufferSize = 1 << 16;
 constexpr char ctrlZ = 26;
 
+// The bytes of a DOS file's end: its Ctrl-Z and the padding some DOS
+// tools add after it.
+bool EndMarkByte(char c) { return c == ctrlZ || c == '\r' || c == '\n' || c == '\0'; }
+
+// Whether the file holds nothing but end-mark bytes past what has been
+// read, looked at without moving its offset. A file that cannot be looked
+// ahead in (a pipe) is taken to end there, as a DOS file would.
+bool RestIsEndMark(TextReader& reader) {
+  off_t offset = lseek(reader.descriptor, 0, SEEK_CUR);
+  if (offset < 0) return true;
+  std::vector<char> ahead(readerBufferSize);
+  for (;;) {
+    ssize_t got = FaultableReadAt(reader.descriptor, ahead.data(), ahead.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RuntimeError(diskReadError, FileLocation("read of", reader.name, reader.nativePath));
+    if (got == 0) return true;
+    if (!std::all_of(ahead.data(), ahead.data() + got, EndMarkByte)) return false;
+    offset += got;
+  }
+}
+
+// The Ctrl-Z among the buffer's bytes that ends the file, or null: one
+// that only end-mark bytes follow. Any other is a byte of its line, line
+// noise in a log.
+const char* EndMarkIn(TextReader& reader, const char* ctrlZAt) {
+  const char* end = reader.buffer.data() + reader.filled;
+  while (ctrlZAt != nullptr) {
+    const char* other = std::find_if_not(ctrlZAt + 1, end, EndMarkByte);
+    if (other == end) return RestIsEndMark(reader) ? ctrlZAt : nullptr;
+    ctrlZAt = static_cast<const char*>(std::memchr(other, ctrlZ, static_cast<std::size_t>(end - other)));
+  }
+  return nullptr;
+}
+
 // Fills the reader's buffer; false at the end of the file. The buffer's
-// lines stop before a Ctrl-Z, which ends the file.
+// lines stop before the Ctrl-Z that ends the file.
 bool FillReader(TextReader& reader) {
   if (reader.physicalEnd || reader.ctrlZ) return false;
   for (;;) {
@@ -30,8 +64,9 @@ bool FillReader(TextReader& reader) {
     reader.filled = static_cast<std::size_t>(got);
     reader.physicalEnd = got == 0;
     const void* ctrlZAt = std::memchr(reader.buffer.data(), ctrlZ, reader.filled);
-    if (ctrlZAt != nullptr) {
-      reader.filled = static_cast<std::size_t>(static_cast<const char*>(ctrlZAt) - reader.buffer.data());
+    const char* endMark = ctrlZAt != nullptr ? EndMarkIn(reader, static_cast<const char*>(ctrlZAt)) : nullptr;
+    if (endMark != nullptr) {
+      reader.filled = static_cast<std::size_t>(endMark - reader.buffer.data());
       reader.ctrlZ = true;
     }
     return reader.filled > 0;

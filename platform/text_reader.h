@@ -9,7 +9,9 @@
 
 // A text file open for reading, with the DOS rules widened to Unix files:
 // a line ends at CR, at CR LF or at a bare LF (LF CR is two line ends); the
-// first Ctrl-Z or the physical end ends the file.
+// physical end ends the file, or a Ctrl-Z that nothing but Ctrl-Z, CR, LF
+// or NUL bytes follow (a DOS file's end mark and its padding). Any other
+// Ctrl-Z is a byte of its line.
 struct TextReader {
   int descriptor = -1;
   std::string name;        // as the program named it, for error reports
@@ -18,7 +20,7 @@ struct TextReader {
   std::size_t position = 0;
   std::size_t filled = 0;
   bool physicalEnd = false;
-  bool ctrlZ = false;  // a Ctrl-Z was read: the file ends where the buffer does
+  bool ctrlZ = false;  // the end mark was read: the file ends where the buffer does
   std::string kept;  // the last line read, when it is not in the buffer (see NextTextLine)
   ~TextReader();
 };
@@ -35,7 +37,7 @@ void StartTextReader(TextReader& reader, int descriptor);
 // file at once.
 void OpenTextReaderAt(TextReader& reader, std::string_view dosPath, std::uint64_t offset, std::size_t bufferSize);
 
-// True at the end of the file (physical end or Ctrl-Z next).
+// True at the end of the file (physical end or its end mark next).
 bool TextAtEnd(TextReader& reader);
 
 // Reads one line, keeping its first `capacity` characters and skipping the

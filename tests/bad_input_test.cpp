@@ -52,7 +52,8 @@ TEST_F(BadInput, OddLogContentRunsToANormalEnd) {
   } cases[] = {
       {"NUL bytes", std::string("14:05 JO\0N [2] - X\0Y at 2400 bps\r\n", 35) + logoff + "end\r\n", 1},
       {"bytes 128-255", highBytes + "\r\n" + logon + logoff + "end\r\n", 1},
-      {"Ctrl-Z mid-file", logon + logoff + "\x1A" + logon + logoff + "end\r\n", 1},
+      {"Ctrl-Z mid-file: line noise", logon + logoff + "\x1A" + logon + logoff + "end\r\n", 2},
+      {"Ctrl-Z at the end, padded", logon + logoff + "end\r\n\x1A" + std::string("\0\r\n\x1A", 4), 1},
       {"300-byte lines", std::string(300, 'A') + "Time Logged: 5 with\r\n" + std::string(300, 'B') + "\r\nend\r\n", 0},
       {"bare LF", logon + "x\n" + logoff + "end\r\n", 1},
       {"CR-only line ends", "14:05 JOHN DOE [2] - X at 2400 bps\r14:31 Time Logged: 26 with\rend\r", 1},

@@ -179,6 +179,38 @@ TEST_F(Classify, CountersFollowTheExactPhrases) {
   EXPECT_EQ(counters.localLogons, 1);
 }
 
+// The skip texts are the BBS's own lines; in a logon line's name and place
+// they are a caller's words, and the call counts. Anywhere else in the
+// line they still skip it.
+TEST_F(Classify, SkipTextsInACallersNameOrPlaceSkipNothing) {
+  struct Case {
+    const char* line;
+    bool handled;
+  } cases[] = {
+      {"10:00 RUTH LEVENTHAL [20] - EVENTIDE, VA at 14400 bps", true},
+      {"10:00 STEVENTON [3] - OSLO at 2400 bps", true},
+      {"10:00 ANNE BERG [3] - PREVENTE at 2400 bps", true},
+      {"10:00 READY FOR CALLS [3] - X at 28800 bps", true},
+      {"10:00 A [3] - CAN EVENT OR READY FOR CALLS on locally", true},
+      {"10:00 EVENTIDE [1] - on locally", true},
+      {"10:00 EVENT #1 started", false},
+      {"10:00 Waiting: READY FOR CALLS", false},
+      {"10:00 A [3] - X at 2400 bps EVENT", false},         // after the speed
+      {"10:00 A [3] - X at 2400 bps READY FOR CALLS", false},
+      {"10:00 A [3] - X at 57600 bps; EVENT", false},       // after an unlisted speed too
+      {"EVENT A [3] - X at 2400 bps", false},                 // before position 7
+      {"10:0EVENT [3] - X at 2400 bps", false},               // across position 7
+      {"10:00 EVENT [3] - X 2400 bps", false},                // no speed phrase: no logon line
+  };
+  for (const Case& c : cases) {
+    counters = DailyCounters{};
+    EXPECT_EQ(ClassifyUnlessSkipped(c.line), c.handled) << c.line;
+    EXPECT_EQ(counters.totalCalls, c.handled ? 1 : 0) << c.line;
+    counters = DailyCounters{};
+    EXPECT_EQ(CountPhrases(c.line, /*skipping*/ true), c.handled) << c.line;
+  }
+}
+
 TEST_F(Classify, EventsMarkTheNextRowAndTheLastColourWins) {
   Line("14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps");
   Line("New user added Off by DROPPING CARRIER");

@@ -48,7 +48,7 @@ TEST(DosPaths, ComponentsMatchWithoutRegardToCase) {
   EXPECT_EQ(ResolveDosPath("C:\\ETC\\PASSWD"), "/etc/passwd");  // from the root
 }
 
-TEST(DosTextFiles, LinesEndAtCrLfOrBareLfAndTheFileAtCtrlZ) {
+TEST(DosTextFiles, LinesEndAtCrLfOrBareLfAndTheFileAtItsEndMark) {
   ScopedWorkDirectory work;
   struct Case {
     std::string bytes;
@@ -63,8 +63,16 @@ TEST(DosTextFiles, LinesEndAtCrLfOrBareLfAndTheFileAtCtrlZ) {
       {"ONE\r\n\nTWO\r\n", {"ONE", "", "TWO"}},
       {"ONE\n\rTWO", {"ONE", "", "TWO"}},  // LF CR is two line ends
       {"ONE\rTWO\nTHREE\r\nFOUR", {"ONE", "TWO", "THREE", "FOUR"}},
-      {"ONE\r\nTW\x1AO\r\nTHREE\r\n", {"ONE", "TW"}},
-      {"\x1A" "ONE\r\n", {}},
+      // A Ctrl-Z ends the file only with nothing but Ctrl-Z, CR, LF or NUL
+      // after it; elsewhere it is line noise, a byte of its line.
+      {"ONE\r\nTW\x1AO\r\nTHREE\r\n", {"ONE", "TW\x1AO", "THREE"}},
+      {"\x1A" "ONE\r\n", {"\x1A" "ONE"}},
+      {std::string("ONE\r\n\xFF\xFE\x1A\0 line noise\r\nTWO\r\n", 27),
+       {"ONE", std::string("\xFF\xFE\x1A\0 line noise", 15), "TWO"}},
+      {"ONE\r\nTWO\x1A", {"ONE", "TWO"}},
+      {std::string("ONE\r\nTWO\r\n\x1A\x1A\0\0\r\n\x1A", 15), {"ONE", "TWO"}},
+      {"ONE\x1A\r\n\x1A" "TWO", {"ONE\x1A", "\x1A" "TWO"}},
+      {"\x1A", {}},
       {std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
       {"ONE\r\n\r\n", {"ONE", ""}},
   };
@@ -96,14 +104,19 @@ TEST(DosTextFiles, LineEndsAndCtrlZAtTheEndOfABlock) {
   } cases[] = {
       {"\r\nNEXT\r\n", {"", "NEXT"}},    // CR last in the block, LF first in the next
       {"x\r\nNEXT", {"x", "NEXT"}},        // CR first in the next block
-      {"\r\x1A" "AFTER", {""}},            // Ctrl-Z where the LF could be
-      {"x\x1A" "AFTER\r\n", {"x"}},       // Ctrl-Z first in the next block
+      {"\r\x1A", {""}},                   // Ctrl-Z where the LF could be
+      {"\r\x1A" "AFTER", {"", "\x1A" "AFTER"}},
+      {"x\x1A", {"x"}},                    // Ctrl-Z first in the next block
+      {"x\x1A" "AFTER\r\n", {"x\x1A" "AFTER"}},
       {"\x1A", {""}},                        // Ctrl-Z last in the block
       {"\rNEXT\r\n", {"", "NEXT"}},       // a CR without LF
       {"\nNEXT\n", {"", "NEXT"}},         // a bare LF last in the block
       {"\n\rNEXT", {"", "", "NEXT"}},     // LF last, CR first in the next block
-      // Ctrl-Z last in the block, more than a block after it: left unread
-      {"\x1A" + std::string(block + 100, 'b') + "\r\nAFTER\r\n", {""}},
+      // Ctrl-Z last in the block, more than a block of padding after it,
+      // then the end or a byte of a line
+      {"\x1A" + std::string(block + 100, '\0') + "\r\n", {""}},
+      {"\x1A" + std::string(block + 100, '\0') + "\r\nAFTER\r\n", {"\x1A" + std::string(10, '\0'), "AFTER"}},
+      {"\x1A\r\n" + std::string(block, '\0') + "b", {"\x1A", std::string(block, '\0') + "b"}},
   };
   for (const Case& c : cases) {
     std::string head(block - 1, 'a');
@@ -331,6 +344,8 @@ TEST(FileExistsSearch, ListsTheMatchingFilesInByteOrderOfTheirNames) {
       {"LOGS\\NODE1.LOG", {"LOGS\\NODE1.LOG"}},
       {"LOGS\\NODE3.LOG", {}},
       {"LOGS\\*.DAT", {}},
+      {"LOGS\\NODE*", {"LOGS\\NODE1.LOG", "LOGS\\NODE5.LOG", "LOGS\\NODES.TXT", "LOGS\\Node10.log", "LOGS\\node2.log"}},
+      {"LOGS\\*", {"LOGS\\NODE1.LOG", "LOGS\\NODE5.LOG", "LOGS\\NODES.TXT", "LOGS\\Node10.log", "LOGS\\node2.log"}},
       {"NOWHERE\\*.LOG", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchingFiles(c.name), c.matches) << c.name;

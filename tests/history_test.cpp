@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,19 @@ TEST(HistoryScan, CountsTheCallsOfEachHourFromTheLogonLines) {
       {"a local logon hidden is none", 'N', "14:05 SYSOP [1] - on locally\r\n10:00 A [1] - B at 9600 bps\r\n", 1,
        {{10, 1}}},
       {"an unlisted speed is a call", 'Y', "08:00 A [1] - B at 28800 bps\r\n", 1, {{8, 1}}},
-      {"a skipped line counts nothing", 'Y', "18:00 EVENT at 2400 bps\r\n18:01 READY FOR CALLS\r\n", 0, {}},
-      {"the last line is counted even with a skip text", 'Y', "18:01 READY FOR CALLS\r\n18:02 EVENT at 2400 bps",
+      {"a skipped line counts nothing", 'Y', "18:00 A [1] - B at 2400 bps EVENT\r\n18:01 READY FOR CALLS\r\n", 0, {}},
+      {"a skip text in a caller's name and place skips nothing", 'Y',
+       "10:00 RUTH LEVENTHAL [20] - EVENTIDE, VA at 14400 bps\r\n10:01 EVENT 1 started\r\n", 1, {{10, 1}}},
+      {"the last line is counted even with a skip text", 'Y',
+       "18:01 READY FOR CALLS\r\n18:02 A [1] - B at 2400 bps EVENT",
        1, {{18, 1}}},
-      {"a logon without a time is a call of no hour", 'Y', "A [1] - B at 2400 bps\r\n", 1, {}},
+      // A call on a line without a readable time: at the hour of the
+      // nearest line before it with one, else of the first after it, else 00.
+      {"a logon line broken by a stray LF", 'Y', "10:00 A [1] - B\nat 9600 bps\r\n11:00 X\r\n", 1, {{10, 1}}},
+      {"a time past 23:59", 'Y', "09:00 X\r\n24:05 A [1] - B at 2400 bps\r\n", 1, {{9, 1}}},
+      {"no time before the call", 'Y', "A [1] - B at 2400 bps\r\nC [1] - D at 2400 bps\r\n11:00 X\r\n"
+       "12:00 E [1] - F at 2400 bps\r\n", 3, {{11, 2}, {12, 1}}},
+      {"a log without any time", 'Y', "A [1] - B at 2400 bps\r\n", 1, {{0, 1}}},
       {"an event line is no call", 'Y', "09:00 Off by DROPPING CARRIER\r\n09:00 New user added\r\n", 0, {}},
   };
   for (const Case& c : cases) {
@@ -96,11 +106,12 @@ TEST(HistoryScan, CountsTheCallsOfEachHourFromTheLogonLines) {
     TestResetPlatform();
     UseSettings(c.showLocals);
     WriteWholeFile("ACTIVITY.LOG", c.log);
-    HistoryDay day = ScanDay();
+    HistoryDay day = ScanDay(fixtureDay);
     EXPECT_EQ(day.counters.totalCalls, c.calls);
     std::array<std::int64_t, 24> expected{};
     for (auto [hour, calls] : c.hours) expected[static_cast<std::size_t>(hour)] = calls;
     EXPECT_EQ(day.hours, expected);
+    EXPECT_EQ(std::accumulate(day.hours.begin(), day.hours.end(), std::int64_t{0}), day.counters.totalCalls);
     EXPECT_EQ(DayNumber(day.date), DayNumber(fixtureDay));
   }
 }
@@ -112,9 +123,9 @@ TEST(HistoryScan, CountsEveryNodesLogThroughAWildcard) {
   TestResetPlatform();
   UseSettings('Y');
   run.settings.activityLogPath = "NODE?.LOG";
-  WriteWholeFile("NODE1.LOG", "09:02 A B [1] - X at 2400 bps\r\n18:02 EVENT at 2400 bps");
+  WriteWholeFile("NODE1.LOG", "09:02 A B [1] - X at 2400 bps\r\n18:02 A [1] - B at 2400 bps EVENT");
   WriteWholeFile("NODE2.LOG", "09:30 C D [2] - Y at 14400 bps\r\n23:10 E F [3] - Z at 300 bps\r\n");
-  HistoryDay day = ScanDay();
+  HistoryDay day = ScanDay(fixtureDay);
   EXPECT_EQ(day.counters.totalCalls, 4);
   EXPECT_EQ(day.counters.baud2400, 2);
   std::array<std::int64_t, 24> expected{};
@@ -139,7 +150,7 @@ TEST(HistoryScan, GivesTheAnalysersFiguresAndWritesNoRows) {
   DailyCounters analysers = counters;
   TestResetPlatform();
   UseSettings('Y');
-  HistoryDay day = ScanDay();
+  HistoryDay day = ScanDay(fixtureDay);
   for (const CounterField& field : counterFields) {
     EXPECT_EQ(day.counters.*field.counter, analysers.*field.counter) << field.name;
   }
@@ -227,8 +238,15 @@ TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
        "line 3 of TOLVANE.HIS: the line has 4 fields, not 49"},
       {"a field too many", header + "\r\n1995-03-01" + zeros + ",0\r\n",
        "line 2 of TOLVANE.HIS: the line has 50 fields, not 49"},
-      {"an empty line", header + "\r\n\r\n1995-03-01" + zeros + "\r\n",
-       "line 2 of TOLVANE.HIS: the line has 1 fields, not 49"},
+      {"a quote inside a field", header + "\r\n1995-03-01,0\"0" + zeros.substr(2) + "\r\n",
+       "line 2 of TOLVANE.HIS: field 2 has a double quote that does not enclose it whole"},
+      {"a quote unclosed", header + "\r\n\"1995-03-01" + zeros + "\r\n",
+       "line 2 of TOLVANE.HIS: field 1 has a double quote that does not enclose it whole"},
+      {"a byte order mark past the start", header + "\r\n\xEF\xBB\xBF" "1995-03-01" + zeros + "\r\n",
+       "line 2 of TOLVANE.HIS: the line holds a byte order mark (EF BB BF), which only the file's start may"},
+      {"UTF-16 text", "\xFF\xFE" + header + "\r\n",
+       "line 1 of TOLVANE.HIS: the file is UTF-16 text (it begins with a byte order mark FF FE or FE FF), not a "
+       "history"},
       {"a date out of order", header + "\r\n1995-03-02" + zeros + "\r\n1995-03-01" + zeros + "\r\n",
        "line 3 of TOLVANE.HIS: the date 1995-03-01 is out of order"},
       {"a date repeated", header + "\r\n1995-03-02" + zeros + "\r\n1995-03-02" + zeros + "\r\n",
@@ -237,6 +255,10 @@ TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
        "line 2 of TOLVANE.HIS: the line begins with no date YYYY-MM-DD"},
       {"a day past its month", header + "\r\n1995-02-29" + zeros + "\r\n",
        "line 2 of TOLVANE.HIS: the line begins with no date YYYY-MM-DD"},
+      {"February 29th of a century not a leap year", header + "\r\n1900-02-29" + zeros + "\r\n",
+       "line 2 of TOLVANE.HIS: the line begins with no date YYYY-MM-DD"},
+      {"February 29th of 2100", header + "\r\n2000-02-29" + zeros + "\r\n2100-02-29" + zeros + "\r\n",
+       "line 3 of TOLVANE.HIS: the line begins with no date YYYY-MM-DD"},
       {"a count that is no number", header + "\r\n1995-03-01,0,-1" + zeros.substr(4) + "\r\n",
        "line 2 of TOLVANE.HIS: field 3 is no count"},
       {"a count of 16 digits", header + "\r\n1995-03-01,1234567890123456" + zeros.substr(2) + "\r\n",
@@ -252,6 +274,55 @@ TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
     EXPECT_EQ(LastStopReport(), "Runtime error 106 at " + c.report + ".");
     EXPECT_EQ(ReadWholeFile(defaultHistoryName), c.file);
     EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "old page\r\n");
+  }
+}
+
+// What a spreadsheet's save leaves is read as the same history and the
+// file written back in its form: a UTF-8 byte order mark, blank lines
+// (passed over), fields in double quotes, LF line ends.
+TEST_F(HistoryRun, ReadsASpreadsheetsSaveAndKeepsItsForm) {
+  std::vector<std::string> header = {"date"};
+  for (const CounterField& field : counterFields) header.emplace_back(field.name);
+  for (int hour = 0; hour < 24; ++hour) header.push_back((hour < 10 ? "hour0" : "hour") + IntToText(hour));
+  std::vector<std::string> kept(49, "0");
+  kept[0] = "1995-03-01";
+  std::vector<std::string> run(49, "0");  // the run's day: one call at 10:00 at 2400 bps
+  run[0] = "1995-03-05";
+  run[3] = run[12] = run[35] = "1";
+  struct Form {
+    const char* what;
+    bool mark;
+    const char* end;
+    bool quoteHeader;
+    bool quoteDate;  // the date alone, as text cells are quoted
+    bool quoteAll;
+    const char* blank;  // after the kept day
+  };
+  const Form forms[] = {
+      {"its own", false, "\r\n", false, false, false, ""},
+      {"a blank line at the end", false, "\r\n", false, false, false, "\r\n"},
+      {"a byte order mark", true, "\r\n", false, false, false, ""},
+      {"text cells quoted", false, "\r\n", true, true, false, ""},
+      {"every field quoted", false, "\r\n", true, false, true, ""},
+      {"LF line ends", false, "\n", false, false, false, ""},
+      {"all at once", true, "\n", true, true, true, "\n\n"},
+  };
+  auto line = [](const std::vector<std::string>& fields, bool quoteFirst, bool quoteAll, const char* end) {
+    std::string text;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      bool quoted = quoteAll || (k == 0 && quoteFirst);
+      text += (k > 0 ? "," : "") + (quoted ? "\"" + fields[k] + "\"" : fields[k]);
+    }
+    return text + end;
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.what);
+    std::string head = (f.mark ? "\xEF\xBB\xBF" : "") + line(header, f.quoteHeader, f.quoteHeader, f.end);
+    std::string first = line(kept, f.quoteDate, f.quoteAll, f.end);
+    WriteWholeFile(defaultHistoryName, head + first + f.blank);
+    ASSERT_EQ(RunOn(fixtureDay, 1), 0) << LastStopReport();
+    EXPECT_EQ(ReadWholeFile(defaultHistoryName), head + first + line(run, f.quoteDate, f.quoteAll, f.end));
+    EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-01 0", "1995-03-05 1"}));
   }
 }
 
@@ -347,6 +418,7 @@ TEST_F(HistoryRun, RefusesThePageOverTheHistoryBeforeWritingIt) {
 }
 
 TEST_F(HistoryRun, WritesTheKeptDaysAsJsonOrWithDaysThoseOfThePage) {
+  ASSERT_EQ(RunOn({1995, 1, 2, 1}, 1), 0);  // older than any page's window
   ASSERT_EQ(RunOn({1995, 3, 3, 5}, 2), 0);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--json", "T.CFG"}, std::vector<std::string>{"--days", "2", "--json", "T.CFG"}}) {
@@ -355,11 +427,21 @@ TEST_F(HistoryRun, WritesTheKeptDaysAsJsonOrWithDaysThoseOfThePage) {
     std::string json = testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0) << LastStopReport();
     bool window = arguments[0] == "--days";
+    EXPECT_EQ(json.find("\"date\": \"1995-01-02\"") != std::string::npos, !window) << json;
     EXPECT_EQ(json.find("\"date\": \"1995-03-03\"") != std::string::npos, !window) << json;
     EXPECT_NE(json.find("\"date\": \"1995-03-05\""), std::string::npos) << json;
   }
-  EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-03 2", "1995-03-05 1"}));
+  EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-01-02 1", "1995-03-03 2", "1995-03-05 1"}));
 }
+
+// A 29th of February is kept in a leap year only: 2000, not 1900 or 2100.
+TEST_F(HistoryRun, KeepsTheLeapDayOfACenturyDivisibleBy400) {
+  const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+  const std::string header = CrLfLines(ReadWholeFile(fixture + "history.his"))[0];
+  WriteWholeFile(defaultHistoryName, header + "\r\n2000-02-29" + zeros + "\r\n");
+  EXPECT_EQ(Kept(), (std::vector<std::string>{"2000-02-29 0"}));
+}
+
 
 // The fixture's history and today's log, and the files they give.
 TEST_F(HistoryRun, WritesThePageAndTheHistoryOfTheFixture) {
@@ -417,6 +499,75 @@ std::vector<TableRow> TableRows(const std::vector<std::string>& page) {
 std::string Bar(int blocks, bool half) {
   std::string bar = RepeatChar(blocks, '\xDB') + (half ? "\xDD" : "");
   return bar + std::string(22 - bar.size(), ' ');
+}
+
+// A day after the run's (kept by a clock that was ahead) is in the history
+// but not on the page or in the JSON of its days.
+TEST_F(HistoryRun, LeavesADayAfterTheRunsOutOfThePage) {
+  ASSERT_EQ(RunOn({1995, 3, 9, 4}, 5), 0);
+  ASSERT_EQ(RunOn({1995, 3, 4, 6}, 2), 0);
+  ASSERT_EQ(RunOn({1995, 3, 5, 0}, 1), 0);
+  std::vector<TableRow> rows = TableRows(CrLfLines(ReadWholeFile("PAGE.BBS")));
+  ASSERT_EQ(rows.size(), 10u);
+  std::int64_t sum = 0;
+  for (std::size_t k = 1; k <= 7; ++k) sum += rows[k].counts[0].empty() ? 0 : std::stoll(rows[k].counts[0]);
+  EXPECT_EQ(sum, 3);
+  EXPECT_EQ(rows[8].counts[0], "3");  // the total
+  testing::internal::CaptureStdout();
+  int code = RunOn({1995, 3, 5, 0}, 1, {"--json", "--days", "7", "T.CFG"});
+  std::string json = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(json.find("1995-03-09"), std::string::npos) << json;
+  EXPECT_NE(json.find("1995-03-04"), std::string::npos) << json;
+  EXPECT_EQ(Kept().back(), "1995-03-09 5");
+}
+
+// --date: a run just after midnight records the rotated log as the day
+// before, and its page ends on that day.
+TEST_F(HistoryRun, RecordsTheDayOfDateAndEndsThePageOnIt) {
+  TestSetDate({1995, 3, 6, 1});
+  ASSERT_EQ(RunOn({1995, 3, 6, 1}, 2, {"--date", "1995-03-05", "-o", "PAGE.BBS", "T.CFG"}), 0) << LastStopReport();
+  EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-05 2"}));
+  std::string page = ReadWholeFile("PAGE.BBS");
+  EXPECT_NE(page.find("The Last 7 Days up to Sunday, March 5th, 1995"), std::string::npos);
+  EXPECT_NE(page.find("Calls by the Hour For Sunday, March 5th, 1995"), std::string::npos);
+  ASSERT_EQ(RunOn({1995, 3, 6, 1}, 3, {"--date", "1995-03-06", "-o", "PAGE.BBS", "T.CFG"}), 0);  // today
+  EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-05 2", "1995-03-06 3"}));
+  for (const char* wrong : {"1995-03-07", "2027-01-01", "1995-02-29", "1900-02-29", "1995-3-05", "05.03.1995", ""}) {
+    EXPECT_EQ(RunOn({1995, 3, 6, 1}, 1, {"--date", wrong, "T.CFG"}), 1) << wrong;
+  }
+  EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-05 2", "1995-03-06 3"}));
+}
+
+// --no-record: the page or JSON of the history as it stands, the logs not
+// read (here there is none), the history not written and its directory's
+// lock not waited for.
+TEST_F(HistoryRun, NoRecordShowsTheHistoryAsItStands) {
+  ASSERT_EQ(RunOn({1995, 3, 3, 5}, 2), 0);
+  ASSERT_EQ(RunOn({1995, 3, 4, 6}, 4), 0);
+  const std::string history = ReadWholeFile(defaultHistoryName);
+  std::remove("ACTIVITY.LOG");
+  DirectoryLock holder;
+  ASSERT_TRUE(TryLockDirectoryOf(holder, defaultHistoryName));
+  TestSetLockWaitLimit(200);
+  testing::internal::CaptureStdout();
+  int code = RunHistoryWith({"--no-record", "--json", "T.CFG"});
+  std::string json = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(code, 0) << LastStopReport();
+  EXPECT_NE(json.find("\"date\": \"1995-03-03\", \"baud300\": 0, \"baud1200\": 0, \"baud2400\": 2"),
+            std::string::npos) << json;
+  EXPECT_NE(json.find("\"date\": \"1995-03-04\""), std::string::npos) << json;
+  EXPECT_EQ(json.find("1995-03-05"), std::string::npos) << json;
+  ASSERT_EQ(RunHistoryWith({"--no-record", "--date", "1995-03-04", "--days", "2", "-o", "PAGE.BBS", "T.CFG"}), 0)
+      << LastStopReport();
+  std::vector<TableRow> rows = TableRows(CrLfLines(ReadWholeFile("PAGE.BBS")));
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[1].counts[0], "2");
+  EXPECT_EQ(rows[2].counts[0], "4");
+  EXPECT_EQ(ReadWholeFile(defaultHistoryName), history);
+  std::remove(defaultHistoryName);
+  ASSERT_EQ(RunHistoryWith({"--no-record", "-o", "PAGE.BBS", "T.CFG"}), 0) << LastStopReport();
+  EXPECT_FALSE(PathExistsForTest(defaultHistoryName));
 }
 
 TEST(HistoryPage, ScalesEachDaysBarToTheBusiestDay) {
@@ -565,9 +716,18 @@ TEST(HistoryPage, EndsEachScreenFullWithAPauseAndNeverCutsTheHoursChart) {
   ScopedWorkDirectory work;
   TestResetPlatform();
   UseSettings('Y');
-  for (int count : {1, 7, 14, 31}) {
+  for (int count = 1; count <= maxPageDays; ++count) {
     SCOPED_TRACE(count);
     std::vector<std::string> page = HistoryPageLines({Day(fixtureDay, 1)}, fixtureDay, count);
+    // A screen ended early by empty lines only where the next block (the
+    // chart with its parting line, 13 lines; the foot, 2) does not fit.
+    for (std::size_t k = 0; k + 1 < page.size(); ++k) {
+      if (page[k] != "@PAUSE@") continue;
+      std::size_t filler = 0;
+      while (filler < k && page[k - 1 - filler].empty()) ++filler;
+      std::size_t next = page[k + 1].find("Calls by the Hour") != std::string::npos ? 13 : 2;
+      EXPECT_TRUE(filler == 0 || filler < next) << filler << " empty lines before the pause of line " << k;
+    }
     std::size_t row = 0;
     std::size_t chartRow = 0;
     for (std::size_t k = 0; k < page.size(); ++k) {

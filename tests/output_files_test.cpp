@@ -31,9 +31,9 @@ struct OutputCase {
 // calls:  title box, marks and colours, excluded caller, local logon hidden
 //         from the totals, 300 and 57600 bps and an unlisted speed, a row
 //         before any logon, an "EVENT" line skipped; header 10 means none.
-// header: header file with an over-long line and a Ctrl-Z, 115200 bps, an
-//         event after the minutes, rows sharing one logon, long cells cut,
-//         excluded town, exclude names matched by case.
+// header: header file with an over-long line and a padded Ctrl-Z end,
+//         115200 bps, an event after the minutes, rows sharing one logon,
+//         long cells cut, excluded town, exclude names matched by case.
 // empty:  empty log, blank header count, all-zero statistics.
 // busy:   counters past 32767, BBS and sysop texts longer than their fields,
 //         a minutes text without "with".

@@ -41,6 +41,7 @@ TEST(PhraseSearch, FindsWhatASearchForEachPhraseFinds) {
       "DOOR #:DOOR #",
       "Time Logged: 5 with 55 left",
       std::string("EV\0ENT on locally", 17),
+      "!1{e Logged: 5 with",  // a key of the same slot as "Time Logged:"'s, not its key
   };
   for (const std::string& text : cases) EXPECT_EQ(FindPhrases(set, text), SearchEach(text)) << text;
 

@@ -145,6 +145,7 @@ TEST(ConfigFile, SaveKeepsLongValuesWhole) {
     values[0] = std::string(100, 'L');
     values[4] = std::string(c.length, 'P');
     SaveConfigFile("NEW.CFG", values);
+    EXPECT_EQ(CrLfLines(ReadWholeFile("NEW.CFG"))[4], c.savedLine5);  // no longer than the readers take
     ConfigValues loaded;
     LoadConfigFile("NEW.CFG", loaded);
     EXPECT_EQ(loaded[0], std::string(100, 'L'));

@@ -22,7 +22,8 @@ cd "$work" || exit 1
 expect "no argument: exit code" "$?" 0
 grep -q '^Usage: TVNHIST \[--days N\]' out || fail "no argument: no usage on standard output"
 expect "no argument: standard error" "$(cat err)" ""
-for arguments in "--days 0 TOLVAN1.CFG" "--days 32 TOLVAN1.CFG" "--json -o X.BBS TOLVAN1.CFG" "--days"; do
+for arguments in "--days 0 TOLVAN1.CFG" "--days 32 TOLVAN1.CFG" "--json -o X.BBS TOLVAN1.CFG" "--days" \
+  "--date 2999-01-01 TOLVAN1.CFG" "--date 2026-02-29 TOLVAN1.CFG" "--date TOLVAN1.CFG"; do
   # shellcheck disable=SC2086
   "$history" $arguments > out 2> err
   expect "$arguments: exit code" "$?" 1
