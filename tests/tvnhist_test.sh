@@ -63,7 +63,7 @@ if [ -w /dev/full ]; then
   for arguments in TOLVAN1.CFG --help; do
     "$history" $arguments > /dev/full 2> err
     expect "full, $arguments: exit code" "$?" 101
-    expect "full, $arguments: the report" "$(cat err)" "Runtime error 101 at write of standard output."
+    expect "full, $arguments: the report" "$(cat err)" "Runtime error 101 (disk write error) at write of standard output."
   done
 fi
 
