@@ -8,6 +8,9 @@
 // The file is finished, or gone: no longer removed.
 void ForgetUnfinished(const std::string& path);
 
+// True when the file is noted as unfinished.
+bool IsUnfinished(const std::string& path);
+
 // Notes the file just made (`descriptor`, -1 when making it failed) as
 // unfinished (once), or closes and removes it again when it cannot be
 // noted; 0, or the error: errno when making it failed, else that of a path
