@@ -67,3 +67,9 @@ void RemoveUnfinishedFiles() {
     if (file.used) unlink(file.path);
   }
 }
+
+void EndBySignal(int signalNumber) {
+  RemoveUnfinishedFiles();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}

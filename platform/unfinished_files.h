@@ -29,3 +29,9 @@ struct SignalsHeld {
 // nothing else. Async-signal-safe: for the handlers of the signals that end
 // a program.
 void RemoveUnfinishedFiles();
+
+// The end of a terminating signal's handler: the unfinished files removed
+// and the signal's default action made its own again, so that the program
+// dies of it as the handler returns (the signal is blocked until then), or
+// at once when it is not blocked.
+void EndBySignal(int signalNumber);

@@ -168,17 +168,29 @@ expect "the SAUCE group and author of --config" "$(tail -c 86 "$work/OUT.ANS" | 
 printf 'yesterday' > "$work/OUT.ANS"
 (ulimit -f 4 && exec "$viewer" --ansi -o "$work/OUT.ANS" "$page" > "$work/out.txt" 2> "$work/err.txt")
 expect "exit code of -o past the file size limit" "$?" 101
-expect "report of -o past the file size limit" "$(cat "$work/err.txt")" "Runtime error 101 at write of $work/OUT.ANS."
+expect "report of -o past the file size limit" "$(cat "$work/err.txt")" "Runtime error 101 (disk write error) at write of $work/OUT.ANS."
 expect "-o past the file size limit: the old file" "$(cat "$work/OUT.ANS")" yesterday
 expect "-o past the file size limit: files beside it" "$(ls -A "$work" | grep -c 'OUT.ANS')" 1
 (ulimit -f 4 && exec "$viewer" --ansi "$page" > "$work/limited.ans" 2> "$work/err.txt")
 expect "exit code of standard output past the file size limit" "$?" 101
 expect "report of standard output past the file size limit" "$(cat "$work/err.txt")" \
-  "Runtime error 101 at write of standard output."
+  "Runtime error 101 (disk write error) at write of standard output."
 for _ in $(seq 100); do cat "$page"; done > "$work/long.bbs"
+# A reader that goes early is no fault: the end of a program killed by
+# SIGPIPE, quiet, as cat's; into a file, -o keeps its safe replacement.
 "$viewer" --ansi "$work/long.bbs" 2> "$work/err.txt" | head -c 1 > /dev/null
-expect "exit code into a closed pipe" "${PIPESTATUS[0]}" 101
-expect "report into a closed pipe" "$(cat "$work/err.txt")" "Runtime error 101 at write of standard output."
+expect "exit code into a closed pipe" "${PIPESTATUS[0]}" 141
+expect "report into a closed pipe" "$(cat "$work/err.txt")" ""
+"$viewer" --utf8 --plain "$work/long.bbs" 2> "$work/err.txt" | head -1 > /dev/null
+expect "exit code of --utf8 --plain into head -1" "${PIPESTATUS[0]}" 141
+expect "report of --utf8 --plain into head -1" "$(cat "$work/err.txt")" ""
+python3 -c 'import subprocess, sys
+viewer, page = sys.argv[1:]
+child = subprocess.Popen([viewer, "--ansi", page], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+child.stdout.read(1)
+child.stdout.close()
+print(child.wait())' "$viewer" "$work/long.bbs" > "$work/status.txt"
+expect "a closed pipe: the death of SIGPIPE for a parent that waits" "$(cat "$work/status.txt")" -13
 
 # ---- the usage and the exit codes
 
@@ -202,7 +214,7 @@ for arguments in "--bogus $page" "--plain $page" "--ansi --html $page" "--ansi" 
 done
 "$viewer" --html "$work/NOPE.BBS" > "$work/out.txt" 2> "$work/err.txt"
 expect "exit code of a missing file" "$?" 2
-expect "report of a missing file" "$(cat "$work/err.txt")" "Runtime error 2 at open of $work/NOPE.BBS."
+expect "report of a missing file" "$(cat "$work/err.txt")" "Runtime error 2 (file not found) at open of $work/NOPE.BBS."
 [ -s "$work/out.txt" ] && fail "a missing file writes on standard output"
 
 # ---- 40 MB of page in a process limited to 64 MB of address space
