@@ -1,5 +1,6 @@
 #include "settings/command_line.h"
 
+#include <cstdio>
 #include <string>
 
 #include "platform/standard_output.h"
@@ -46,6 +47,20 @@ bool TakeOptionValue(int argc, const char* const* argv, int& index, std::string_
   if (index + 1 >= argc || argv[index + 1][0] == '\0') return false;
   value = argv[++index];
   return true;
+}
+
+int RefuseCommandLine(std::string_view reason, std::string_view usage) {
+  std::string text = std::string(reason) + "\n" + std::string(usage);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  return 1;
+}
+
+std::string ValueMissingReason(std::string_view option) { return std::string(option) + " needs a value"; }
+
+std::string UnknownOptionReason(std::string_view option) { return "there is no option " + std::string(option); }
+
+std::string NotTogetherReason(std::string_view option, std::string_view other) {
+  return std::string(option) + " and " + std::string(other) + " do not go together";
 }
 
 bool ArgumentMissing(int argc, const char* const* argv) {

@@ -205,11 +205,31 @@ for arguments in --version -V; do
   expect "exit code of '$arguments'" "$?" 0
   grep -qx 'Tolvane v3.03 (build [0-9.]*)' "$work/out.txt" || fail "'$arguments' gives no version line"
 done
-for arguments in "--bogus $page" "--plain $page" "--ansi --html $page" "--ansi" "$page $page" "$page -o" \
-  "--config $page" "--output"; do
+# A wrong command line: first the line that says what is wrong, then the
+# usage, on standard error ("P" stands for the page's path).
+wrong_command_lines=(
+  "--bogus P|there is no option --bogus"
+  "--plain P|--plain goes only with --utf8"
+  "--html --plain P|--plain goes only with --utf8"
+  "--ansi --html P|--ansi and --html do not go together"
+  "--utf8 P --ansi|--utf8 and --ansi do not go together"
+  "--ansi|FILE is not named"
+  "P P|one FILE only, not also P"
+  "P -o|-o needs a value"
+  "--config P|FILE is not named"
+  "--output|--output needs a value"
+  "--config|--config needs a value"
+)
+for case in "${wrong_command_lines[@]}"; do
+  arguments=${case%%|*}
+  arguments=${arguments//P/$page}
+  reason=${case#*|}
+  reason=${reason//P/$page}
   "$viewer" $arguments > "$work/out.txt" 2> "$work/err.txt"
   expect "exit code of '$arguments'" "$?" 1
-  grep -q '^Usage: TVNVIEW' "$work/err.txt" || fail "'$arguments' gives no usage on standard error"
+  expect "the reason of '$arguments'" "$(head -n 1 "$work/err.txt")" "$reason"
+  expect "the usage after the reason of '$arguments'" "$(sed -n 2p "$work/err.txt")" \
+    "TVNVIEW shows a display file of TOLVAN30 as the callers see it, or writes"
   [ -s "$work/out.txt" ] && fail "'$arguments' writes on standard output"
 done
 "$viewer" --html "$work/NOPE.BBS" > "$work/out.txt" 2> "$work/err.txt"
