@@ -30,8 +30,8 @@ constexpr std::string_view configurationLines =
     "\n";
 
 constexpr std::string_view runtimeErrorLine =
-    "      (a file error ends the run with \"Runtime error N at ...\" on standard\n"
-    "      error)\n"
+    "      (a file error ends the run with \"Runtime error N (meaning) at ...\" on\n"
+    "      standard error)\n"
     "\n"
     "The README (README.md in the source, share/doc/tolvane where installed)\n"
     "tells more.\n";
