@@ -154,8 +154,7 @@ void WriteColourPage(TextReader& written) {
   WriteStatisticsBlock(page);
   WriteFooter(page);
   CloseTextReader(rows);
-  // The page is complete on disk before its rows are given up, so that a
-  // full disk found on the last write still leaves WORK.DAT.
+  // The page is complete on disk before its rows are given up.
   CloseTextWriterToRead(page, written);
   DeleteFile(workFileName);
 }

@@ -119,11 +119,5 @@ std::vector<std::string> ActivityLogNames(const std::string& configuredPath) {
 
 void ScanActivityLog(TextReader& log) {
   CreateNewTextWriter(workFile, workFileName);
-  try {
-    ScanIntoWorkFile(log);
-  } catch (const RuntimeStop&) {
-    // Half a work file is nobody's: only a complete one outlives a stop.
-    DiscardNewTextWriter(workFile);
-    throw;
-  }
+  ScanIntoWorkFile(log);
 }

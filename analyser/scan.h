@@ -44,7 +44,7 @@ inline bool NextLogLine(LogLines& lines) {
 // classifies and echoes their lines, each log as a run over it alone
 // would, the counters summed and the rows going to WORK.DAT, each log's
 // from where run.logRowsBegin notes; marks the end on screen and closes the
-// files. A stop on the way removes WORK.DAT.
+// files.
 void ScanActivityLog(TextReader& log);
 
 // Advances the spinner of the style and draws the two progress lines.

@@ -14,9 +14,11 @@
 #include "platform/console.h"
 #include "platform/directory_lock.h"
 #include "platform/dos_paths.h"
+#include "platform/runtime_error.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
+#include "platform/text_writer.h"
 #include "screen/primitives.h"
 #include "screen/windows.h"
 #include "settings/command_line.h"
@@ -115,6 +117,22 @@ void TakeTurnInWorkDirectory(DirectoryLock& turn) {
   StopAtLockNotFreed(turn);
 }
 
+// The log scanned into the work file and the two display files written
+// from it. Whatever stops the run on the way, its work file goes with it
+// while the directory is still the run's: half a one is nobody's, and a
+// whole one is of use to no later run.
+void WriteDisplayFiles(TextReader& log) {
+  try {
+    ScanActivityLog(log);
+    TextReader colourPage;
+    WriteColourPage(colourPage);
+    WriteRipPage(colourPage);
+  } catch (const RuntimeStop&) {
+    DiscardNewTextWriter(workFile);
+    throw;
+  }
+}
+
 // The run's work once its settings are shown: the log scanned into the work
 // file and the two display files written, while the directory is this
 // run's; then a pause over the finished screen, which is taken down.
@@ -127,10 +145,7 @@ void AnalyseLog() {
   OpenTextReader(log, run.logNames.front());
   DirectoryLock turn;
   TakeTurnInWorkDirectory(turn);
-  ScanActivityLog(log);
-  TextReader colourPage;
-  WriteColourPage(colourPage);
-  WriteRipPage(colourPage);
+  WriteDisplayFiles(log);
   UnlockDirectory(turn);
   Pause(4000);
   CursorOn();

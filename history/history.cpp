@@ -1,6 +1,5 @@
 #include "history/history.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -72,38 +71,44 @@ int PageDays(std::string_view text) {
   return DigitsToInt(text, 2, days) && days <= maxPageDays ? static_cast<int>(days) : 0;
 }
 
-// The request of the arguments; false when they make no sense.
-bool ReadArguments(int argc, const char* const* argv, HistoryRequest& request) {
+// The request of the arguments; the reason when they make no sense, else
+// empty.
+std::string ReadArguments(int argc, const char* const* argv, HistoryRequest& request) {
   for (int index = 1; index < argc; ++index) {
     std::string_view argument = argv[index];
     std::string_view value;
+    if (argument == "--days" || argument == "--date" || argument == "--history" || argument == "-o") {
+      if (!TakeOptionValue(argc, argv, index, value)) return ValueMissingReason(argument);
+    }
     if (argument == "--days") {
-      if (!TakeOptionValue(argc, argv, index, value)) return false;
       request.days = PageDays(value);
       request.daysGiven = true;
-      if (request.days == 0) return false;
+      if (request.days == 0) return "--days must be 1 to " + std::to_string(maxPageDays) + ", not " + std::string(value);
     } else if (argument == "--date") {
-      if (!TakeOptionValue(argc, argv, index, value)) return false;
-      if (!ReadDate(value, request.date) || DayNumber(request.date) > DayNumber(TodayDate())) return false;
+      if (!ReadDate(value, request.date) || DayNumber(request.date) > DayNumber(TodayDate())) {
+        return "--date must be a real day not after today, as YYYY-MM-DD, not " + std::string(value);
+      }
     } else if (argument == "--no-record") {
       request.record = false;
     } else if (argument == "--history") {
-      if (!TakeOptionValue(argc, argv, index, value)) return false;
       request.historyPath = value;
     } else if (argument == "-o") {
-      if (!TakeOptionValue(argc, argv, index, value)) return false;
       request.outputPath = value;
     } else if (argument == "--json") {
       request.json = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
-      return false;
+      return UnknownOptionReason(argument);
+    } else if (argument.empty()) {
+      return "the configuration file's name is empty";
+    } else if (++request.configs > 1) {
+      return "one configuration file only, not also " + std::string(argument);
     } else {
       request.configPath = argument;
-      ++request.configs;
     }
   }
-  bool pageToFile = !request.outputPath.empty();
-  return request.configs == 1 && !request.configPath.empty() && !(pageToFile && request.json);
+  if (request.configs == 0) return "the configuration file is not named";
+  if (!request.outputPath.empty() && request.json) return NotTogetherReason("-o", "--json");
+  return {};
 }
 
 // Stops with access denied, before anything is written, when the history
@@ -159,10 +164,8 @@ int RunHistory(int argc, const char* const* argv) {
       std::string(logReaderErrorCodes) + "      or a damaged history file, or one that is no history\n";
   if (AnswerInformationOption(argc, argv, usageLines, exitCodes, errorCodes)) return 0;
   HistoryRequest request;
-  if (!ReadArguments(argc, argv, request)) {
-    std::fwrite(usageLines.data(), 1, usageLines.size(), stderr);
-    return 1;
-  }
+  std::string fault = ReadArguments(argc, argv, request);
+  if (!fault.empty()) return RefuseCommandLine(fault, usageLines);
   if (!FileExists(request.configPath)) {
     WriteAfterScreen(NotConfiguredLine(request.configPath), ConsoleStream::errors);
     return 1;

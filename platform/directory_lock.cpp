@@ -52,8 +52,10 @@ bool TryLockDirectoryOf(DirectoryLock& lock, std::string_view dosPath) {
   lock.name = "the directory of " + std::string(dosPath);
   lock.descriptor = FaultableOpen(FileOperation::open, lock.nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock.descriptor < 0) {
+    // The directory is the path here: missing, or no directory, it is not found.
     int error = errno;
-    RuntimeError(OpenErrorNumber(error, lock.nativePath), LockLocation("lock of", lock));
+    int number = error == ENOENT ? pathNotFound : OpenErrorNumber(error, lock.nativePath);
+    RuntimeError(number, LockLocation("lock of", lock));
   }
   return TakeFreeLock(lock);
 }

@@ -39,6 +39,11 @@ std::string EscapedLocation(std::string_view location, ReportCharset charset) {
   return text;
 }
 
+// "Runtime error NUMBER at LOCATION.", the location escaped.
+std::string ReportOf(const std::string& number, std::string_view location, ReportCharset charset) {
+  return "Runtime error " + number + " at " + EscapedLocation(location, charset) + ".";
+}
+
 }  // namespace
 
 void RuntimeError(int number, const std::string& location) {
@@ -51,11 +56,31 @@ ReportCharset ReportCharsetOf(const LocaleCharacters& locale) {
 }
 
 std::string RuntimeErrorReport(const RuntimeStop& stop, ReportCharset charset) {
-  return "Runtime error " + std::to_string(stop.number) + " at " + EscapedLocation(stop.location, charset) + ".";
+  return ReportOf(std::to_string(stop.number), stop.location, charset);
+}
+
+std::string_view RuntimeErrorMeaning(int number) {
+  switch (number) {
+    case fileNotFound: return "file not found";
+    case pathNotFound: return "path not found";
+    case tooManyOpenFiles: return "too many open files";
+    case accessDenied: return "access denied";
+    case diskReadError: return "disk read error";
+    case diskWriteError: return "disk write error";
+    case invalidNumericFormat: return "invalid numeric format";
+    default: return {};
+  }
+}
+
+std::string RuntimeErrorLine(const RuntimeStop& stop, ReportCharset charset) {
+  std::string number = std::to_string(stop.number);
+  std::string_view meaning = RuntimeErrorMeaning(stop.number);
+  if (!meaning.empty()) number += " (" + std::string(meaning) + ")";
+  return ReportOf(number, stop.location, charset);
 }
 
 int EndAfterStop(const RuntimeStop& stop) {
   ConsoleEnd();
-  std::fprintf(stderr, "%s\n", RuntimeErrorReport(stop, ReportCharsetOf(UserLocale())).c_str());
+  std::fprintf(stderr, "%s\n", RuntimeErrorLine(stop, ReportCharsetOf(UserLocale())).c_str());
   return stop.number;
 }

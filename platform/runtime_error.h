@@ -2,6 +2,7 @@
 // ends the program with "Runtime error N at LOCATION." and exit code N.
 #pragma once
 #include <string>
+#include <string_view>
 
 // Error numbers of the stop.
 enum RuntimeErrorNumber {
@@ -41,7 +42,16 @@ ReportCharset ReportCharsetOf(const LocaleCharacters& locale);
 // terminal or cut the report short.
 std::string RuntimeErrorReport(const RuntimeStop& stop, ReportCharset charset = ReportCharset::singleByte);
 
+// What the error number means, in a few words ("path not found"); empty
+// for a number that no program stops with.
+std::string_view RuntimeErrorMeaning(int number);
+
+// The report as standard error gets it, the meaning in parentheses after
+// the number: "Runtime error 3 (path not found) at LOCATION.", so that a
+// cron mail tells what went wrong.
+std::string RuntimeErrorLine(const RuntimeStop& stop, ReportCharset charset);
+
 // The end of a program that stopped: the terminal given back, then the
-// report on standard error in the character set of the user's locale, the
-// one the screen was drawn in. Gives the exit code, the error number.
+// report's line on standard error in the character set of the user's
+// locale, the one the screen was drawn in. Gives the exit code, the error number.
 int EndAfterStop(const RuntimeStop& stop);

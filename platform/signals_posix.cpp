@@ -14,12 +14,6 @@ void CatchUnlessIgnored(int signalNumber, void (*handler)(int)) {
   if (previous.sa_handler == SIG_IGN) sigaction(signalNumber, &previous, nullptr);
 }
 
-void EndBySignal(int signalNumber) {
-  RemoveUnfinishedFiles();
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
 void CatchTerminatingSignals(void (*handler)(int)) {
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) {
     CatchUnlessIgnored(signalNumber, handler);

@@ -4,15 +4,11 @@
 // the terminal catches the same signals with a handler of its own that
 // gives it back first and then ends as EndBySignal does.
 #pragma once
+#include "platform/unfinished_files.h"  // EndBySignal
 
 // The signals that end the program, caught by `handler` from now on
 // (those that stay ignored excepted); the handler ends with EndBySignal.
 void CatchTerminatingSignals(void (*handler)(int));
-
-// The end of a terminating signal's handler: the unfinished files removed
-// and the signal's default action made its own again, so that the program
-// dies of it as the handler returns (the signal is blocked until then).
-void EndBySignal(int signalNumber);
 
 // Handles the signal with `handler` (no SA_RESTART: a wait wakes up), unless
 // it was ignored when the program started.

@@ -1,12 +1,30 @@
 #include "platform/standard_output.h"
 
+#include <signal.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/runtime_error.h"
+#include "platform/unfinished_files.h"
 
 namespace {
 
-[[noreturn]] void StopAtWrite() { RuntimeError(diskWriteError, "write of standard output"); }
+// A reader that went away early (head, a pager left) is no fault: the
+// program ends quietly as one killed by SIGPIPE, as cat and grep do, so
+// that a shell sees the status 141 it expects of them, and one that waits
+// for it sees the signal. SIGPIPE itself is ignored so that the write
+// fails here rather than killing the program on the spot.
+[[noreturn]] void EndAtClosedPipe() {
+  EndBySignal(SIGPIPE);
+  std::_Exit(128 + SIGPIPE);  // only should the signal be held back
+}
+
+[[noreturn]] void StopAtWrite() {
+  if (errno == EPIPE) EndAtClosedPipe();
+  RuntimeError(diskWriteError, "write of standard output");
+}
 
 }  // namespace
 

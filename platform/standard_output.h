@@ -1,7 +1,8 @@
 // Standard output for the programs' usage texts, pages and documents,
 // written through its stdio buffer. A write that fails stops with the disk
-// write error at "write of standard output", so that a full disk or a
-// closed pipe is never reported as done.
+// write error at "write of standard output", so that a full disk is never
+// reported as done; a pipe whose reader has gone ends the program as
+// SIGPIPE would.
 #pragma once
 #include <string_view>
 

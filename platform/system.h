@@ -25,8 +25,9 @@ int RandomBelow(int n);
 // SIGHUP, SIGINT, SIGTERM, SIGQUIT and the crash signals end the program
 // by the signal's own default action (exit status 128 + signal) once the
 // unfinished files are removed. SIGPIPE and SIGXFSZ are ignored, so that a
-// write to a closed pipe or past the file size limit fails and is
-// reported. A signal that was ignored when the program started (nohup,
+// write to a closed pipe or past the file size limit fails: the one past
+// the limit is reported, one to a standard output whose reader has gone
+// ends the program as SIGPIPE would (standard_output.h). A signal that was ignored when the program started (nohup,
 // background jobs) stays ignored. The test platform leaves the signals as
 // they are.
 void HandleTerminatingSignals();

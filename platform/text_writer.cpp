@@ -134,6 +134,7 @@ void DiscardNewTextWriter(TextWriter& writer) {
   if (writer.descriptor >= 0) close(writer.descriptor);
   writer.descriptor = -1;
   writer.used = 0;
+  if (!IsUnfinished(writer.nativePath)) return;
   unlink(writer.nativePath.c_str());
   ForgetUnfinished(writer.nativePath);
 }

@@ -33,8 +33,9 @@ void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeRep
 // access denied. Until it is deleted the file counts as unfinished.
 void CreateNewTextWriter(TextWriter& writer, std::string_view dosPath);
 
-// Closes the file of CreateNewTextWriter, when still open, and removes it:
-// for a stop that leaves it unfinished. Never fails.
+// Closes the file of CreateNewTextWriter, when still open, and removes it
+// while it counts as unfinished (made, and not deleted yet): for a stop.
+// Never fails.
 void DiscardNewTextWriter(TextWriter& writer);
 
 // Writes the text; WriteTextLine adds CR LF.

@@ -37,6 +37,13 @@ void ForgetUnfinished(const std::string& path) {
   }
 }
 
+bool IsUnfinished(const std::string& path) {
+  for (const UnfinishedFile& file : unfinishedFiles) {
+    if (file.used && path == file.path) return true;
+  }
+  return false;
+}
+
 int KeepNoted(int descriptor, const std::string& path) {
   if (descriptor < 0) return errno;
   int error = NoteUnfinished(path);
@@ -59,4 +66,10 @@ void RemoveUnfinishedFiles() {
   for (UnfinishedFile& file : unfinishedFiles) {
     if (file.used) unlink(file.path);
   }
+}
+
+void EndBySignal(int signalNumber) {
+  RemoveUnfinishedFiles();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
 }

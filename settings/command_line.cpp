@@ -1,5 +1,6 @@
 #include "settings/command_line.h"
 
+#include <cstdio>
 #include <string>
 
 #include "platform/standard_output.h"
@@ -16,7 +17,8 @@ constexpr std::string_view configurationLines =
     "   2  the colour display file to write\n"
     "   3  the RIP display file to write\n"
     "   4  how many header files to draw from (1 to 9)\n"
-    "   5  the directory of the header files, ending in a backslash\n"
+    "   5  the directory of the header files, ending in a backslash (empty:\n"
+    "      the current directory)\n"
     "   6  the BBS's name, shown when no header file is used\n"
     "   7  the sysop's name, shown on the page\n"
     "   8  Y to show local logons, N to leave them out of the total calls\n"
@@ -28,8 +30,8 @@ constexpr std::string_view configurationLines =
     "\n";
 
 constexpr std::string_view runtimeErrorLine =
-    "      (a file error ends the run with \"Runtime error N at ...\" on standard\n"
-    "      error)\n"
+    "      (a file error ends the run with \"Runtime error N (meaning) at ...\" on\n"
+    "      standard error)\n"
     "\n"
     "The README (README.md in the source, share/doc/tolvane where installed)\n"
     "tells more.\n";
@@ -46,6 +48,20 @@ bool TakeOptionValue(int argc, const char* const* argv, int& index, std::string_
   if (index + 1 >= argc || argv[index + 1][0] == '\0') return false;
   value = argv[++index];
   return true;
+}
+
+int RefuseCommandLine(std::string_view reason, std::string_view usage) {
+  std::string text = std::string(reason) + "\n" + std::string(usage);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  return 1;
+}
+
+std::string ValueMissingReason(std::string_view option) { return std::string(option) + " needs a value"; }
+
+std::string UnknownOptionReason(std::string_view option) { return "there is no option " + std::string(option); }
+
+std::string NotTogetherReason(std::string_view option, std::string_view other) {
+  return std::string(option) + " and " + std::string(other) + " do not go together";
 }
 
 bool ArgumentMissing(int argc, const char* const* argv) {

@@ -24,6 +24,16 @@ std::string VersionText();
 // (index moves on to it); false when there is none or it is empty.
 bool TakeOptionValue(int argc, const char* const* argv, int& index, std::string_view& value);
 
+// A wrong command line: the reason, one line that names the option and
+// its fault ("--days must be 1 to 31, not 0"), then the usage, on standard
+// error; gives the exit code of a wrong command line, 1.
+int RefuseCommandLine(std::string_view reason, std::string_view usage);
+
+// The reasons that every program's options share.
+std::string ValueMissingReason(std::string_view option);
+std::string UnknownOptionReason(std::string_view option);
+std::string NotTogetherReason(std::string_view option, std::string_view other);
+
 // The run-time error numbers of a program that reads the configuration and
 // the activity log, for its exit codes.
 inline constexpr std::string_view logReaderErrorCodes =

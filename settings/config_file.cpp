@@ -65,7 +65,8 @@ std::int16_t ReadHeaderCount(TextReader& reader, std::string_view path) {
 // A value as saved: its trailing blanks dropped, then the line's save rule.
 // A headers path gets its backslash unless it already ends in a separator
 // or fills a whole line, which the backslash would push past what the
-// programs read of a line.
+// programs read of a line; an empty one stays empty (the working
+// directory), as a lone backslash would be the root.
 std::string NormaliseValue(int line, const std::string& value) {
   std::string normal(TrimTrailingBlanks(value));
   switch (ConfigLineAt(line).saveRule) {
@@ -74,8 +75,8 @@ std::string NormaliseValue(int line, const std::string& value) {
       if (normal.empty()) normal.push_back('1');
       break;
     case SaveRule::endsInSeparator: {
-      bool endsInSeparator = !normal.empty() && (normal.back() == '\\' || normal.back() == '/');
-      if (!endsInSeparator && normal.size() < maxTextLength) normal += '\\';
+      bool asGiven = normal.empty() || normal.back() == '\\' || normal.back() == '/';
+      if (!asGiven && normal.size() < maxTextLength) normal += '\\';
       break;
     }
   }

@@ -10,7 +10,7 @@
 enum class SaveRule {
   asTyped,
   oneWhenEmpty,     // the header count: an empty one is saved as 1
-  endsInSeparator,  // the headers path: a backslash added unless it ends in one
+  endsInSeparator,  // the headers path: a backslash added unless it ends in one or is empty
 };
 
 struct ConfigLine {

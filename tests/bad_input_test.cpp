@@ -95,17 +95,16 @@ TEST_F(BadInput, FileFaultsStopWithTheirNumbers) {
     const char* what;
     std::string config;
     int number;
-    bool workFileLeft;
     bool colorWritten;
   } cases[] = {
-      {"missing activity log", Config("NONE.LOG", "OUT.BBS", "OUT.RIP"), 2, false, false},
-      {"log in a missing directory", Config("NODIR\\ACT.LOG", "OUT.BBS", "OUT.RIP"), 3, false, false},
-      {"colour output in a missing directory", Config("ACT.LOG", "NODIR\\OUT.BBS", "OUT.RIP"), 3, true, false},
-      {"colour output is a directory", Config("ACT.LOG", "ADIR", "OUT.RIP"), 5, true, false},
-      {"colour output to a full disk", Config("ACT.LOG", "/dev/full", "OUT.RIP"), 101, true, false},
-      {"RIP output in a missing directory", Config("ACT.LOG", "OUT.BBS", "NODIR\\OUT.RIP"), 3, false, true},
-      {"RIP output to a full disk", Config("ACT.LOG", "OUT.BBS", "/dev/full"), 101, false, true},
-      {"line 4 is no number", Config("ACT.LOG", "OUT.BBS", "OUT.RIP", "two"), 106, false, false},
+      {"missing activity log", Config("NONE.LOG", "OUT.BBS", "OUT.RIP"), 2, false},
+      {"log in a missing directory", Config("NODIR\\ACT.LOG", "OUT.BBS", "OUT.RIP"), 3, false},
+      {"colour output in a missing directory", Config("ACT.LOG", "NODIR\\OUT.BBS", "OUT.RIP"), 3, false},
+      {"colour output is a directory", Config("ACT.LOG", "ADIR", "OUT.RIP"), 5, false},
+      {"colour output to a full disk", Config("ACT.LOG", "/dev/full", "OUT.RIP"), 101, false},
+      {"RIP output in a missing directory", Config("ACT.LOG", "OUT.BBS", "NODIR\\OUT.RIP"), 3, true},
+      {"RIP output to a full disk", Config("ACT.LOG", "OUT.BBS", "/dev/full"), 101, true},
+      {"line 4 is no number", Config("ACT.LOG", "OUT.BBS", "OUT.RIP", "two"), 106, false},
   };
   for (const Case& c : cases) {
     TestResetPlatform();
@@ -117,7 +116,7 @@ TEST_F(BadInput, FileFaultsStopWithTheirNumbers) {
     EXPECT_EQ(RunAnalyserWith("T.CFG"), c.number) << c.what;
     EXPECT_EQ(LastStopReport().rfind("Runtime error " + std::to_string(c.number) + " at ", 0), 0u)
         << c.what << ": " << LastStopReport();
-    EXPECT_EQ(PathExistsForTest("WORK.DAT"), c.workFileLeft) << c.what;
+    EXPECT_FALSE(PathExistsForTest("WORK.DAT")) << c.what << ": the work file outlives the stop";
     EXPECT_EQ(PathExistsForTest("OUT.BBS"), c.colorWritten) << c.what;
     EXPECT_FALSE(PathExistsForTest("OUT.RIP")) << c.what;
     EXPECT_TRUE(TestPauses().empty()) << c.what << ": the stop comes before the final pause";
@@ -141,8 +140,8 @@ TEST_F(BadInput, AFailedRunKeepsTheOldDisplayFiles) {
     bool newColour;
     const char* listing;
   } cases[] = {
-      {"an unreadable header", [] {}, 5, false, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG WORK.DAT "},
-      {"the size limit in the colour page", [] { rlimit limit{500, 500}; setrlimit(RLIMIT_FSIZE, &limit); }, 101, false, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG WORK.DAT "},
+      {"an unreadable header", [] {}, 5, false, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG "},
+      {"the size limit in the colour page", [] { rlimit limit{500, 500}; setrlimit(RLIMIT_FSIZE, &limit); }, 101, false, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG "},
       {"the size limit in the RIP page", [] { rlimit limit{3000, 3000}; setrlimit(RLIMIT_FSIZE, &limit); }, 101, true, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG "},
   };
   for (const Case& c : cases) {
@@ -215,7 +214,7 @@ TEST_F(BadInput, AnOutputNamingAnInputIsRefused) {
     EXPECT_EQ(ReadWholeFile("HDR/TOLVAN1.HDR"), header) << c.what;
     EXPECT_EQ(PathExistsForTest("OUT.BBS"), c.colourWritten) << c.what;
     EXPECT_EQ(PathExistsForTest("OUT.RIP"), false) << c.what;
-    EXPECT_EQ(PathExistsForTest("WORK.DAT"), !c.colourWritten) << c.what;
+    EXPECT_FALSE(PathExistsForTest("WORK.DAT")) << c.what;
   }
 }
 

@@ -27,7 +27,7 @@ std::string DosLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-const std::string emptyFormFile = DosLines({"", "", "", "1", "\\", "", "", "", "", "", "", ""});
+const std::string emptyFormFile = DosLines({"", "", "", "1", "", "", "", "", "", "", "", ""});
 
 // The names in the current directory.
 std::vector<std::string> DirectoryNames() {
@@ -253,7 +253,7 @@ TEST_F(ConfigEditor, CtrlSSavesAsF1Does) {
     EXPECT_EQ(TestInputsLeft(), 1u);
     saved.push_back(ReadWholeFile("NEW.CFG"));
   }
-  EXPECT_EQ(saved[0], DosLines({"A.LOG", "", "", "7", "\\", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(saved[0], DosLines({"A.LOG", "", "", "7", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(saved[1], saved[0]);
 }
 
@@ -262,7 +262,7 @@ TEST_F(ConfigEditor, AWildcardLogPathIsKept) {
   TestQueueKeys("c:\\bbs\\node*.lo?");
   TestQueueExtendedKey(f1);
   ASSERT_EQ(Run({"NEW.CFG"}), 0);
-  EXPECT_EQ(ReadWholeFile("NEW.CFG"), DosLines({"C:\\BBS\\NODE*.LO?", "", "", "1", "\\", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(ReadWholeFile("NEW.CFG"), DosLines({"C:\\BBS\\NODE*.LO?", "", "", "1", "", "", "", "", "", "", "", ""}));
 }
 
 TEST_F(ConfigEditor, UnhandledKeyReentersTheFormOnTheSameField) {
@@ -271,7 +271,7 @@ TEST_F(ConfigEditor, UnhandledKeyReentersTheFormOnTheSameField) {
   TestQueueKeys("out");          // ... which is edited again
   TestQueueExtendedKey(f1);
   ASSERT_EQ(Run({"NEW.CFG"}), 0);
-  EXPECT_EQ(ReadWholeFile("NEW.CFG"), DosLines({"ABC", "OUT", "", "1", "\\", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(ReadWholeFile("NEW.CFG"), DosLines({"ABC", "OUT", "", "1", "", "", "", "", "", "", "", ""}));
 }
 
 TEST_F(ConfigEditor, RightMouseButtonLeavesWithoutSaving) {

@@ -235,7 +235,7 @@ normalised_lines=('C:\BBS\ACTIVITY.LOG' 'C:\BBS\TODAY.BBS' 'C:\BBS\TODAY.RIP' 2 
   'Lakeview Test BBS' 'Pat Sysop' Y 'SYSOP TEST' 'JOHN DOE' '' 'MARY ROE')
 
 # The empty form, as F1 saves it.
-empty_lines=('' '' '' 1 '\' '' '' '' '' '' '' '')
+empty_lines=('' '' '' 1 '' '' '' '' '' '' '' '')
 
 # Checks the form of session $1 on the old file: frame, titles, labels,
 # help lines and fields with their places and colours, and the cursor.
@@ -393,7 +393,7 @@ case_editing() {
   # (no flow control left on to swallow it).
   keys "$s" C-s
   expect_exit "$s" 0
-  config_bytes "$work/expected-editing" ABCEFG N '' 7 '\' '' '' '' '' '' '' ''
+  config_bytes "$work/expected-editing" ABCEFG N '' 7 '' '' '' '' '' '' '' ''
   expect_file "$s: the edited file" "$work/$s/EDIT.CFG" "$work/expected-editing"
 }
 
@@ -496,7 +496,7 @@ case_mouse_motion() {
   wait_for_cursor "$s" 18 2
   keys "$s" F1
   expect_exit "$s" 0
-  config_bytes "$work/expected-mouse" A 'B C' '' 1 '\' '' '' '' '' '' '' ''
+  config_bytes "$work/expected-mouse" A 'B C' '' 1 '' '' '' '' '' '' '' ''
   expect_file "$s: the file after mouse moves" "$work/$s/MOUSE.CFG" "$work/expected-mouse"
 }
 
@@ -527,9 +527,9 @@ case_usage() {
 # shell commands run before the program. A file size limit of 0 (its signal
 # ignored) makes the write of a regular file fail.
 fault_cases=(
-  'fault-nodir|NODIR/X.CFG|3|Runtime error 3 at create of NODIR/X.CFG.|'
-  'fault-full|/dev/full|101|Runtime error 101 at write of /dev/full.|'
-  'fault-size|OLD.CFG|101|Runtime error 101 at write of OLD.CFG.|ulimit -f 0; trap "" XFSZ;'
+  'fault-nodir|NODIR/X.CFG|3|Runtime error 3 (path not found) at create of NODIR/X.CFG.|'
+  'fault-full|/dev/full|101|Runtime error 101 (disk write error) at write of /dev/full.|'
+  'fault-size|OLD.CFG|101|Runtime error 101 (disk write error) at write of OLD.CFG.|ulimit -f 0; trap "" XFSZ;'
 )
 
 # A fault case from the table row $1: F1, the exit code and the message
@@ -555,7 +555,7 @@ case_piped() {
   mkdir -p "$dir"
   (cd "$dir" && printf 'c:\\bbs\\act.log\r\r\rx5\033OP' | timeout 30 "$editor" NEW.CFG > out.txt 2> err.txt)
   expect "piped: exit code after F1" "$?" 0
-  config_bytes "$dir/expected" 'C:\BBS\ACT.LOG' '' '' 5 '\' '' '' '' '' '' '' ''
+  config_bytes "$dir/expected" 'C:\BBS\ACT.LOG' '' '' 5 '' '' '' '' '' '' '' ''
   expect_file "piped: the file from piped keys" "$dir/NEW.CFG" "$dir/expected"
   grep -qa $'[\e\a]' "$dir/out.txt" && fail "piped: escape sequences or beeps in standard output"
   [ -s "$dir/out.txt" ] && fail "piped: standard output not empty: $(head -c 200 "$dir/out.txt" | od -c | head -3)"
@@ -565,7 +565,7 @@ case_piped() {
   # would end the file for both programs.
   (cd "$dir" && printf 'a\032b\tc\033OP' | timeout 30 "$editor" CTRL.CFG > out.txt 2> err.txt)
   expect "piped: exit code after F1 with control characters" "$?" 0
-  config_bytes "$dir/expected-ctrl" ABC '' '' 1 '\' '' '' '' '' '' '' ''
+  config_bytes "$dir/expected-ctrl" ABC '' '' 1 '' '' '' '' '' '' '' ''
   expect_file "piped: control characters refused" "$dir/CTRL.CFG" "$dir/expected-ctrl"
   grep -qa $'[\e\a]' "$dir/out.txt" && fail "piped: escape sequences or beeps in standard output for refused keys"
 
@@ -575,13 +575,13 @@ case_piped() {
     > out.txt 2> err.txt)
   expect "piped: exit code of a save into a missing directory" "$?" 3
   expect "piped: the report with its bytes escaped" "$(cat "$dir/err.txt")" \
-    $'Runtime error 3 at create of NO\\x1B[2J\xc3\xa9\\xE9DIR/X.CFG.'
+    $'Runtime error 3 (path not found) at create of NO\\x1B[2J\xc3\xa9\\xE9DIR/X.CFG.'
 
   # A directory for the file stops before the form, as access denied.
   mkdir "$dir/CFGDIR"
   (cd "$dir" && printf '\033OP' | timeout 30 "$editor" CFGDIR > out.txt 2> err.txt)
   expect "piped: exit code for a directory" "$?" 5
-  expect "piped: the report for a directory" "$(cat "$dir/err.txt")" "Runtime error 5 at open of CFGDIR."
+  expect "piped: the report for a directory" "$(cat "$dir/err.txt")" "Runtime error 5 (access denied) at open of CFGDIR."
   expect "piped: the directory left empty" "$(ls -A "$dir/CFGDIR")" ""
 
   (cd "$dir" && printf 'abc' | timeout 30 "$editor" ABC.CFG > out.txt 2>&1)

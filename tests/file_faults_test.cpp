@@ -1,7 +1,7 @@
 // Every file operation of a whole analyser run, of an editor's save and of
 // a run of TVNHIST made to fail in turn: each stops with the report of its error number, and what
 // is left on disk is the files of before or complete new ones, never half a
-// file or a file of the run's own.
+// file or a file of the run's own (a work file, a staging file).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,20 +123,12 @@ class FileFaults : public ::testing::Test {
     operationsOfRun = TestFileOperations();
     newColourPage = ReadWholeFile("OUT.BBS");
     newRipPage = ReadWholeFile("OUT.RIP");
-    // The rows of a complete work file, kept by a run whose delete of it fails.
-    std::size_t workFileDelete = 0;
-    for (std::size_t i = 0; i < operationsOfRun.size(); ++i) {
-      if (operationsOfRun[i] == FileOperation::remove) workFileDelete = i + 1;
-    }
-    ASSERT_NE(workFileDelete, 0u);
-    ASSERT_EQ(RunWithFault(workFileDelete), 5);
-    completeRows = ReadWholeFile("WORK.DAT");
   }
 
   RunSetup setup = oneLog;
   ScopedWorkDirectory work;
   std::vector<FileOperation> operationsOfRun;
-  std::string newColourPage, newRipPage, completeRows;
+  std::string newColourPage, newRipPage;
 };
 
 class RunFileFaults : public FileFaults, public ::testing::WithParamInterface<RunSetup> {
@@ -146,10 +138,10 @@ class RunFileFaults : public FileFaults, public ::testing::WithParamInterface<Ru
 
 TEST_P(RunFileFaults, EachOperationOfARunStopsItLeavingOnlyWholeFiles) {
   ASSERT_NE(newColourPage, oldColourPage);
-  ASSERT_NE(completeRows, "");
   std::set<FileOperation> kinds(operationsOfRun.begin(), operationsOfRun.end());
   EXPECT_EQ(kinds.size(), std::size(faultCases)) << "a kind of file operation that the run does not pass its fault by";
-  std::set<std::string> filesOfRun = {"T.CFG", "HDR", "OUT.BBS", "OUT.RIP", "WORK.DAT"};
+  // Whatever stops the run, its work file and staging files go with it.
+  std::set<std::string> filesOfRun = {"T.CFG", "HDR", "OUT.BBS", "OUT.RIP"};
   std::set<std::string> logsUnread;  // each log is read, and a failed read names it
   for (const auto& [name, text] : setup.logs) {
     filesOfRun.insert(name);
@@ -186,19 +178,7 @@ TEST_P(RunFileFaults, EachOperationOfARunStopsItLeavingOnlyWholeFiles) {
     EXPECT_TRUE(colour == oldColourPage || colour == newColourPage) << colour;
     EXPECT_TRUE(rip == oldRipPage || (rip == newRipPage && colour == newColourPage)) << rip;
 
-    std::set<std::string> left = NamesIn(".");
-    for (const std::string& name : left) EXPECT_TRUE(filesOfRun.contains(name)) << "left behind: " << name;
-    // WORK.DAT stays only once complete, while the colour page is written
-    // from it (so that a full disk there leaves the day's rows), until its
-    // own delete.
-    bool colourPageStage = !workFileWritten && colour == oldColourPage;
-    bool workFileDeleteFailed = Contains(report, "delete of WORK.DAT");
-    if (left.contains("WORK.DAT")) {
-      EXPECT_TRUE(colourPageStage || workFileDeleteFailed) << "WORK.DAT left";
-      EXPECT_EQ(ReadWholeFile("WORK.DAT"), completeRows);
-    } else {
-      EXPECT_FALSE(Contains(report, "write of OUT.BBS")) << "the day's rows lost on a full disk";
-    }
+    for (const std::string& name : NamesIn(".")) EXPECT_TRUE(filesOfRun.contains(name)) << "left behind: " << name;
   }
   EXPECT_TRUE(logsUnread.empty()) << "no read named " << *logsUnread.begin();
 }

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/locale.h"
 #include "platform/runtime_error.h"
@@ -80,6 +81,24 @@ TEST(RuntimeErrorReport, TheCharsetOfTheLocaleIsTheScreens) {
   } else {
     setenv("LC_ALL", before.c_str(), 1);
   }
+}
+
+
+// Standard error's line gives each number's meaning after it, the report
+// otherwise as it is; a number without words keeps the bare report.
+TEST(RuntimeErrorReport, TheLineOnStandardErrorSaysWhatTheNumberMeans) {
+  const std::pair<int, const char*> meanings[] = {
+      {2, "file not found"},   {3, "path not found"},  {4, "too many open files"},    {5, "access denied"},
+      {100, "disk read error"}, {101, "disk write error"}, {106, "invalid numeric format"},
+  };
+  for (const auto& [number, words] : meanings) {
+    RuntimeStop stop{number, "open of C:\\ACT\x1B.LOG (/ACT\x1B.LOG)"};
+    EXPECT_EQ(RuntimeErrorLine(stop, ReportCharset::utf8),
+              "Runtime error " + std::to_string(number) + " (" + words + ") at open of C:\\ACT\\x1B.LOG (/ACT\\x1B.LOG).");
+    EXPECT_EQ(RuntimeErrorReport(stop, ReportCharset::utf8),
+              "Runtime error " + std::to_string(number) + " at open of C:\\ACT\\x1B.LOG (/ACT\\x1B.LOG).");
+  }
+  EXPECT_EQ(RuntimeErrorLine({7, "open of X"}, ReportCharset::utf8), "Runtime error 7 at open of X.");
 }
 
 }  // namespace

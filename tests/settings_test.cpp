@@ -117,7 +117,7 @@ TEST(ConfigFile, SaveWritesTheTwelveNormalisedLines) {
   ScopedWorkDirectory work;
   ConfigValues empty;
   SaveConfigFile("NEW.CFG", empty);
-  EXPECT_EQ(ReadWholeFile("NEW.CFG"), "\r\n\r\n\r\n1\r\n\\\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(ReadWholeFile("NEW.CFG"), "\r\n\r\n\r\n1\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 
   ConfigValues values = {"A.LOG   ", "B", "C", "", "C:\\BBS\\HDR", "Bbs  ", "Op", "N", "X", "", "", "Z "};
   SaveConfigFile("NEW.CFG", values);
@@ -155,7 +155,8 @@ TEST(ConfigFile, SaveKeepsLongValuesWhole) {
 }
 
 // The headers path is saved ending in one separator: a backslash added
-// unless it already ends in a backslash or a slash.
+// unless it already ends in a backslash or a slash. An empty one stays
+// empty, the working directory, not a backslash that means the root.
 TEST(ConfigFile, HeadersPathEndsInOneSeparator) {
   ScopedWorkDirectory work;
   const std::pair<std::string, std::string> cases[] = {
@@ -164,7 +165,8 @@ TEST(ConfigFile, HeadersPathEndsInOneSeparator) {
       {"/srv/bbs/hdr/", "/srv/bbs/hdr/"},
       {"/srv/bbs/hdr/  ", "/srv/bbs/hdr/"},
       {"/srv/bbs/hdr", "/srv/bbs/hdr\\"},
-      {"", "\\"},
+      {"", ""},
+      {"   ", ""},
   };
   for (const auto& [typed, saved] : cases) {
     ConfigValues values;
@@ -180,7 +182,7 @@ TEST(ConfigFile, SavedFileReadsBackForTheAnalyser) {
   SaveConfigFile("NEW.CFG", values);
   AnalyserSettings settings = ReadSettings("NEW.CFG");
   EXPECT_EQ(settings.headerCount, 1);
-  EXPECT_EQ(settings.headerDirectory, "\\");
+  EXPECT_EQ(settings.headerDirectory, "");
   EXPECT_EQ(settings.showLocals, 0);
 }
 

@@ -184,15 +184,15 @@ if [ "$can_hold" = 1 ]; then
 fi
 
 # A file size limit: the colour page fails with error 101 and its report;
-# WORK.DAT stays, as after a full disk, and yesterday's pages stay.
+# WORK.DAT goes with the stop, and yesterday's pages stay.
 dir="$work/limit"
 make_run "$dir" 10
 (cd "$dir" && ulimit -f 2 && exec "$analyser" TEST.CFG > out 2> err < /dev/null)
 expect "limit: exit code" "$?" 101
 expect "limit: the report" "$(cat "$dir/err")" \
-  $'Header file HDR\\TOLVAN1.HDR not found: the title box was used instead\nRuntime error 101 at write of TODAY.BBS.'
+  $'Header file HDR\\TOLVAN1.HDR not found: the title box was used instead\nRuntime error 101 (disk write error) at write of TODAY.BBS.'
 cmp -s "$dir/TODAY.BBS" "$dir/old/TODAY.BBS" || fail "limit: TODAY.BBS changed"
-expect "limit: files left" "$(left_in "$dir")" "ACT.LOG TEST.CFG TODAY.BBS TODAY.RIP WORK.DAT "
+expect "limit: files left" "$(left_in "$dir")" "ACT.LOG TEST.CFG TODAY.BBS TODAY.RIP "
 
 # A killed run leaves its WORK.DAT; the next run removes it and ends well.
 dir="$work/killed"

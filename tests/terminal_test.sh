@@ -226,7 +226,7 @@ if [ -w /dev/full ]; then
     "$bin_dir/$program" --help > /dev/full 2> "$run4/err.txt" < /dev/null
     expect "exit code of $program --help into a full disk" "$?" 101
     expect "report of $program --help into a full disk" "$(cat "$run4/err.txt")" \
-      "Runtime error 101 at write of standard output."
+      "Runtime error 101 (disk write error) at write of standard output."
   done
 fi
 

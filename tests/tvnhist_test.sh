@@ -22,14 +22,33 @@ cd "$work" || exit 1
 expect "no argument: exit code" "$?" 0
 grep -q '^Usage: TVNHIST \[--days N\]' out || fail "no argument: no usage on standard output"
 expect "no argument: standard error" "$(cat err)" ""
-for arguments in "--days 0 TOLVAN1.CFG" "--days 32 TOLVAN1.CFG" "--json -o X.BBS TOLVAN1.CFG" "--days" \
-  "--date 2999-01-01 TOLVAN1.CFG" "--date 2026-02-29 TOLVAN1.CFG" "--date TOLVAN1.CFG"; do
+# Each with the line that says what is wrong first, then the usage.
+wrong_command_lines=(
+  "--days 0 TOLVAN1.CFG|--days must be 1 to 31, not 0"
+  "--days 32 TOLVAN1.CFG|--days must be 1 to 31, not 32"
+  "--days seven TOLVAN1.CFG|--days must be 1 to 31, not seven"
+  "--json -o X.BBS TOLVAN1.CFG|-o and --json do not go together"
+  "--days|--days needs a value"
+  "TOLVAN1.CFG --history|--history needs a value"
+  "--bogus TOLVAN1.CFG|there is no option --bogus"
+  "--days 7|the configuration file is not named"
+  "TOLVAN1.CFG OTHER.CFG|one configuration file only, not also OTHER.CFG"
+  "--date 2999-01-01 TOLVAN1.CFG|--date must be a real day not after today, as YYYY-MM-DD, not 2999-01-01"
+  "--date 2026-02-29 TOLVAN1.CFG|--date must be a real day not after today, as YYYY-MM-DD, not 2026-02-29"
+  "--date TOLVAN1.CFG|--date must be a real day not after today, as YYYY-MM-DD, not TOLVAN1.CFG"
+)
+for case in "${wrong_command_lines[@]}"; do
+  arguments=${case%%|*}
   # shellcheck disable=SC2086
   "$history" $arguments > out 2> err
   expect "$arguments: exit code" "$?" 1
   expect "$arguments: standard output" "$(cat out)" ""
-  grep -q '^Usage: TVNHIST' err || fail "$arguments: no usage on standard error"
+  expect "$arguments: the reason" "$(head -n 1 err)" "${case#*|}"
+  expect "$arguments: the usage after it" "$(sed -n 2p err)" "TVNHIST - the Tolvane history of the last days"
 done
+"$history" "" > out 2> err
+expect "an empty name: exit code" "$?" 1
+expect "an empty name: the reason" "$(head -n 1 err)" "the configuration file's name is empty"
 [ ! -e TOLVANE.HIS ] || fail "a wrong command line kept a history"
 "$history" --version | grep -qE '^Tolvane v3\.03 \(build [0-9.]+\)$' || fail "--version: no version line"
 "$history" --help | grep -q '^Exit codes:' || fail "--help: no exit codes"
@@ -64,7 +83,7 @@ if [ -w /dev/full ]; then
   for arguments in TOLVAN1.CFG --help; do
     "$history" $arguments > /dev/full 2> err
     expect "full, $arguments: exit code" "$?" 101
-    expect "full, $arguments: the report" "$(cat err)" "Runtime error 101 at write of standard output."
+    expect "full, $arguments: the report" "$(cat err)" "Runtime error 101 (disk write error) at write of standard output."
   done
 fi
 

@@ -168,17 +168,29 @@ expect "the SAUCE group and author of --config" "$(tail -c 86 "$work/OUT.ANS" | 
 printf 'yesterday' > "$work/OUT.ANS"
 (ulimit -f 4 && exec "$viewer" --ansi -o "$work/OUT.ANS" "$page" > "$work/out.txt" 2> "$work/err.txt")
 expect "exit code of -o past the file size limit" "$?" 101
-expect "report of -o past the file size limit" "$(cat "$work/err.txt")" "Runtime error 101 at write of $work/OUT.ANS."
+expect "report of -o past the file size limit" "$(cat "$work/err.txt")" "Runtime error 101 (disk write error) at write of $work/OUT.ANS."
 expect "-o past the file size limit: the old file" "$(cat "$work/OUT.ANS")" yesterday
 expect "-o past the file size limit: files beside it" "$(ls -A "$work" | grep -c 'OUT.ANS')" 1
 (ulimit -f 4 && exec "$viewer" --ansi "$page" > "$work/limited.ans" 2> "$work/err.txt")
 expect "exit code of standard output past the file size limit" "$?" 101
 expect "report of standard output past the file size limit" "$(cat "$work/err.txt")" \
-  "Runtime error 101 at write of standard output."
+  "Runtime error 101 (disk write error) at write of standard output."
 for _ in $(seq 100); do cat "$page"; done > "$work/long.bbs"
+# A reader that goes early is no fault: the end of a program killed by
+# SIGPIPE, quiet, as cat's; into a file, -o keeps its safe replacement.
 "$viewer" --ansi "$work/long.bbs" 2> "$work/err.txt" | head -c 1 > /dev/null
-expect "exit code into a closed pipe" "${PIPESTATUS[0]}" 101
-expect "report into a closed pipe" "$(cat "$work/err.txt")" "Runtime error 101 at write of standard output."
+expect "exit code into a closed pipe" "${PIPESTATUS[0]}" 141
+expect "report into a closed pipe" "$(cat "$work/err.txt")" ""
+"$viewer" --utf8 --plain "$work/long.bbs" 2> "$work/err.txt" | head -1 > /dev/null
+expect "exit code of --utf8 --plain into head -1" "${PIPESTATUS[0]}" 141
+expect "report of --utf8 --plain into head -1" "$(cat "$work/err.txt")" ""
+python3 -c 'import subprocess, sys
+viewer, page = sys.argv[1:]
+child = subprocess.Popen([viewer, "--ansi", page], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+child.stdout.read(1)
+child.stdout.close()
+print(child.wait())' "$viewer" "$work/long.bbs" > "$work/status.txt"
+expect "a closed pipe: the death of SIGPIPE for a parent that waits" "$(cat "$work/status.txt")" -13
 
 # ---- the usage and the exit codes
 
@@ -193,16 +205,36 @@ for arguments in --version -V; do
   expect "exit code of '$arguments'" "$?" 0
   grep -qx 'Tolvane v3.03 (build [0-9.]*)' "$work/out.txt" || fail "'$arguments' gives no version line"
 done
-for arguments in "--bogus $page" "--plain $page" "--ansi --html $page" "--ansi" "$page $page" "$page -o" \
-  "--config $page" "--output"; do
+# A wrong command line: first the line that says what is wrong, then the
+# usage, on standard error ("P" stands for the page's path).
+wrong_command_lines=(
+  "--bogus P|there is no option --bogus"
+  "--plain P|--plain goes only with --utf8"
+  "--html --plain P|--plain goes only with --utf8"
+  "--ansi --html P|--ansi and --html do not go together"
+  "--utf8 P --ansi|--utf8 and --ansi do not go together"
+  "--ansi|FILE is not named"
+  "P P|one FILE only, not also P"
+  "P -o|-o needs a value"
+  "--config P|FILE is not named"
+  "--output|--output needs a value"
+  "--config|--config needs a value"
+)
+for case in "${wrong_command_lines[@]}"; do
+  arguments=${case%%|*}
+  arguments=${arguments//P/$page}
+  reason=${case#*|}
+  reason=${reason//P/$page}
   "$viewer" $arguments > "$work/out.txt" 2> "$work/err.txt"
   expect "exit code of '$arguments'" "$?" 1
-  grep -q '^Usage: TVNVIEW' "$work/err.txt" || fail "'$arguments' gives no usage on standard error"
+  expect "the reason of '$arguments'" "$(head -n 1 "$work/err.txt")" "$reason"
+  expect "the usage after the reason of '$arguments'" "$(sed -n 2p "$work/err.txt")" \
+    "TVNVIEW shows a display file of TOLVAN30 as the callers see it, or writes"
   [ -s "$work/out.txt" ] && fail "'$arguments' writes on standard output"
 done
 "$viewer" --html "$work/NOPE.BBS" > "$work/out.txt" 2> "$work/err.txt"
 expect "exit code of a missing file" "$?" 2
-expect "report of a missing file" "$(cat "$work/err.txt")" "Runtime error 2 at open of $work/NOPE.BBS."
+expect "report of a missing file" "$(cat "$work/err.txt")" "Runtime error 2 (file not found) at open of $work/NOPE.BBS."
 [ -s "$work/out.txt" ] && fail "a missing file writes on standard output"
 
 # ---- 40 MB of page in a process limited to 64 MB of address space

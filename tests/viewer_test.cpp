@@ -216,8 +216,8 @@ TEST(ViewerHtml, WritesOneSelfContainedPage) {
 }
 
 // The head of the HTML page: the page's name as the title, escaped; with a
-// configuration the BBS's name as the title and in a description, escaped
-// for an element and for an attribute.
+// configuration the BBS's name as the title and, with the page's name, in
+// a description, escaped for an element and for an attribute.
 TEST(ViewerHtml, TitleAndDescriptionEscaped) {
   ScopedWorkDirectory directory;
   struct Case {
@@ -228,8 +228,11 @@ TEST(ViewerHtml, TitleAndDescriptionEscaped) {
       {"TODAY.BBS", "", "<title>TODAY.BBS</title>"},
       {"A<B&C>.BBS", "", "<title>A&lt;B&amp;C&gt;.BBS</title>"},
       {"TODAY.BBS", "Gullwing \"Harbour\" <BBS> & \x82",
-       "<meta name=\"description\" content=\"Today's callers and statistics of Gullwing &quot;Harbour&quot; "
+       "<meta name=\"description\" content=\"TODAY.BBS: callers and statistics of Gullwing &quot;Harbour&quot; "
        "&lt;BBS&gt; &amp; \u00e9\">\n<title>Gullwing \"Harbour\" &lt;BBS&gt; &amp; \u00e9</title>"},
+      {"WEEK\"1\".BBS", "Gullwing",
+       "<meta name=\"description\" content=\"WEEK&quot;1&quot;.BBS: callers and statistics of Gullwing\">\n"
+       "<title>Gullwing</title>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pageName + " " + c.bbsName);

@@ -4,8 +4,9 @@
 #include "viewer/viewer.h"
 
 int main(int argc, char** argv) {
-  // A closed pipe or the file size limit fails the write, reported as 101,
-  // instead of killing the program half-way; a stop removes an unfinished OUT.
+  // The file size limit fails the write, reported as 101, instead of killing
+  // the program half-way, and a closed pipe ends it as SIGPIPE would once
+  // the write has failed; a stop removes an unfinished OUT.
   HandleTerminatingSignals();
   try {
     return RunViewer(argc, argv);

@@ -1,6 +1,5 @@
 #include "viewer/viewer.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "platform/console.h"
@@ -45,10 +44,8 @@ constexpr char usageText[] =
     "the configuration is not a number.\n";
 
 struct ViewRequest {
-  bool ansi = false;
-  bool utf8 = false;
+  std::string_view format;  // --ansi, --utf8 or --html as given; empty: none
   bool plain = false;
-  bool html = false;
   bool help = false;
   bool version = false;
   int files = 0;
@@ -57,43 +54,40 @@ struct ViewRequest {
   std::string_view config;  // empty: none
 };
 
-// How many of --ansi, --utf8 and --html were given.
-int FormatsAsked(const ViewRequest& request) { return request.ansi + request.utf8 + request.html; }
-
-// The request of the arguments; false when they make no sense.
-bool ReadArguments(int argc, char** argv, ViewRequest& request) {
+// The request of the arguments; the reason when they make no sense, else
+// empty.
+std::string ReadArguments(int argc, char** argv, ViewRequest& request) {
   for (int index = 1; index < argc; ++index) {
     std::string_view argument = argv[index];
-    if (argument == "--ansi") {
-      request.ansi = true;
-    } else if (argument == "--utf8") {
-      request.utf8 = true;
+    if (argument == "--ansi" || argument == "--utf8" || argument == "--html") {
+      if (!request.format.empty() && request.format != argument) return NotTogetherReason(request.format, argument);
+      request.format = argument;
     } else if (argument == "--plain") {
       request.plain = true;
-    } else if (argument == "--html") {
-      request.html = true;
     } else if (argument == "-o" || argument == "--output") {
-      if (!TakeOptionValue(argc, argv, index, request.output)) return false;
+      if (!TakeOptionValue(argc, argv, index, request.output)) return ValueMissingReason(argument);
     } else if (argument == "--config") {
-      if (!TakeOptionValue(argc, argv, index, request.config)) return false;
+      if (!TakeOptionValue(argc, argv, index, request.config)) return ValueMissingReason(argument);
     } else if (argument == "--help" || argument == "-h") {
       request.help = true;
     } else if (argument == "--version" || argument == "-V") {
       request.version = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
-      return false;
+      return UnknownOptionReason(argument);
+    } else if (++request.files > 1) {
+      return "one FILE only, not also " + std::string(argument);
     } else {
       request.file = argument;
-      ++request.files;
     }
   }
-  bool information = request.help || request.version;
-  return FormatsAsked(request) <= 1 && (!request.plain || request.utf8) && (information || request.files == 1);
+  if (request.plain && request.format != "--utf8") return "--plain goes only with --utf8";
+  if (request.files == 0 && !request.help && !request.version) return "FILE is not named";
+  return {};
 }
 
 PageFormat FormatOf(const ViewRequest& request) {
-  if (request.html) return PageFormat::html;
-  if (request.utf8) return request.plain ? PageFormat::utf8Plain : PageFormat::utf8;
+  if (request.format == "--html") return PageFormat::html;
+  if (request.format == "--utf8") return request.plain ? PageFormat::utf8Plain : PageFormat::utf8;
   return PageFormat::ansi;
 }
 
@@ -118,16 +112,14 @@ int RunViewer(int argc, char** argv) {
     FlushStandardOutput();
     return 0;
   }
-  if (!ReadArguments(argc, argv, request)) {
-    std::fputs(usageText, stderr);
-    return 1;
-  }
+  std::string fault = ReadArguments(argc, argv, request);
+  if (!fault.empty()) return RefuseCommandLine(fault, usageText);
   if (request.help || request.version) {
     WriteStandardOutput(request.help ? std::string(usageText) : VersionText() + "\n");
     FlushStandardOutput();
     return 0;
   }
-  if (FormatsAsked(request) == 0 && request.output.empty() && OutputIsTerminal()) {
+  if (request.format.empty() && request.output.empty() && OutputIsTerminal()) {
     PreviewPage(request.file);
   } else if (request.output.empty()) {
     WritePage(request.file, PageRequestOf(request));

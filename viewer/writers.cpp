@@ -92,13 +92,15 @@ std::string HtmlText(std::string_view text, bool quoted = false) {
   return html;
 }
 
-// The head: the title, and with the BBS's name a description naming it.
-void BeginHtml(PageWriter& writer, std::string_view title, std::string_view bbsName) {
+// The head: the title, and with the BBS's name a description of the page
+// that names the file and the BBS: the same head serves today's page and
+// the history's, so it claims neither.
+void BeginHtml(PageWriter& writer, std::string_view title, std::string_view fileName, std::string_view bbsName) {
   std::string& out = writer.pending;
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   if (!bbsName.empty()) {
-    out += "<meta name=\"description\" content=\"Today's callers and statistics of ";
+    out += "<meta name=\"description\" content=\"" + HtmlText(fileName, true) + ": callers and statistics of ";
     out += HtmlText(bbsName, true) + "\">\n";
   }
   out += "<title>";
@@ -229,7 +231,7 @@ void WritePageWith(PageReader& reader, std::string_view dosPath, const PageReque
   writer.format = format;
   std::string_view fileName = FileNameOf(dosPath);
   std::string_view title = request.bbsName.empty() ? fileName : request.bbsName;
-  if (format == PageFormat::html) BeginHtml(writer, title, request.bbsName);
+  if (format == PageFormat::html) BeginHtml(writer, title, fileName, request.bbsName);
   PageLine line;
   while (ReadPageLine(reader, line)) {
     for (std::size_t row = 0; row < RowCount(line); ++row) {
