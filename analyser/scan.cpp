@@ -7,6 +7,7 @@
 #include "analyser/classify.h"
 #include "analyser/run_state.h"
 #include "platform/cells.h"
+#include "platform/console.h"
 #include "platform/dos_paths.h"
 #include "platform/file_identity.h"
 #include "platform/runtime_error.h"
@@ -72,9 +73,12 @@ void ScanLog(TextReader& log) {
   LogLines lines = FirstLogLine(log);
   if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle);  // once, at the first log's first line
   Spinner spinner = SpinnerOf(run.progressStyle);
+  // Without a terminal (a run from cron) nobody sees the spinner or the
+  // echoed lines: the lines are only classified.
+  bool shown = ConsoleOnTerminal();
   do {
-    TurnSpinnerOf(spinner);
-    if (ClassifyUnlessSkipped(lines.line)) {
+    if (shown) TurnSpinnerOf(spinner);
+    if (ClassifyUnlessSkipped(lines.line) && shown) {
       EchoLine(lines.line);
       ++run.progressStep;
     }
