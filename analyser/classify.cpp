@@ -177,7 +177,13 @@ SpeedsInLine FindSpeeds(std::string_view line, const BpsInLine& bps) {
   }
 }
 
-void ComputeTotalCalls() {
+// The show-locals setting the total of calls was last summed with.
+char totalSummedWith = 0;
+
+// Out of line as well: summed after a logon line alone, it would
+// otherwise cost every line the registers it needs.
+[[gnu::noinline]] void ComputeTotalCalls() {
+  totalSummedWith = run.settings.showLocals;
   const DailyCounters& c = counters;
   std::int64_t total = c.baud300 + c.baud1200 + c.baud2400 + c.baud4800 + c.baud9600 + c.baud14400 +
                        c.baud16800 + c.baud19200 + c.baud38400 + c.baud57600 + c.otherSpeeds;
@@ -193,7 +199,12 @@ void ComputeTotalCalls() {
 
 // Everything ClassifyLine does, given what the line holds.
 void ClassifyFoundPhrases(std::string_view line, std::uint32_t found) {
-  if (found & (localLogonBit | speedBit)) ClassifyLogon(line, found);
+  // Only a logon line moves the counters that make the total of calls, and
+  // only the show-locals setting what it takes of them.
+  if (found & (localLogonBit | speedBit)) {
+    ClassifyLogon(line, found);
+    ComputeTotalCalls();
+  }
   if (found & countedBits) {
     for (std::size_t k = 0; k < std::size(countedPhrases); ++k) {
       if (found & CountedBit(k)) ++(counters.*countedPhrases[k].counter);
@@ -206,7 +217,7 @@ void ClassifyFoundPhrases(std::string_view line, std::uint32_t found) {
       MarkRow(eventPhrases[k].event);
     }
   }
-  ComputeTotalCalls();
+  if (run.settings.showLocals != totalSummedWith) [[unlikely]] ComputeTotalCalls();
   if (found & timeLoggedBit) EndRow(line);
 }
 

@@ -67,7 +67,7 @@ void CopyTextFile(TextReader& source, TextWriter& target) {
 }
 
 void CopyOwnTextFile(TextReader& source, TextWriter& target) {
-  if (!CopyRestInSystem(source, target)) CopyTextFile(source, target);
+  if (!CopyRestOfFile(source, target)) CopyTextFile(source, target);
 }
 
 void CreateDisplayFile(TextWriter& page, std::string_view output, std::string_view otherOutput) {

@@ -36,8 +36,7 @@ void CopyTextFile(TextReader& source, TextWriter& target);
 // CopyTextFile for a file that this program wrote itself with WriteTextLine
 // (WORK.DAT, the colour page): its lines hold no CR and no Ctrl-Z and are
 // at most 255 characters, so a line-by-line copy would give its bytes
-// unchanged, and the bytes are copied as they stand, inside the system
-// where it can.
+// unchanged, and the bytes are copied as they stand (CopyRestOfFile).
 void CopyOwnTextFile(TextReader& source, TextWriter& target);
 
 // Creates the display file `output` to be replaced safely. Stops with

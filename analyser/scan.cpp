@@ -7,6 +7,7 @@
 #include "analyser/classify.h"
 #include "analyser/run_state.h"
 #include "platform/cells.h"
+#include "platform/console.h"
 #include "platform/dos_paths.h"
 #include "platform/file_identity.h"
 #include "platform/runtime_error.h"
@@ -31,18 +32,30 @@ std::string_view SpinnerSet(std::int16_t style) { return spinnerSets[style >= 1 
 
 // The spinner's character of the set at the current step, which starts
 // again at 1 past the set's last.
-std::string_view SpinnerCharacter(std::string_view set) {
+char SpinnerCharacter(std::string_view set) {
   if (run.progressStep > static_cast<int>(set.size())) run.progressStep = 1;
-  return set.substr(static_cast<std::size_t>(run.progressStep - 1), 1);
+  return set[static_cast<std::size_t>(run.progressStep - 1)];
 }
 
-// TurnSpinner with the style's set looked up once, before the scan's loop.
-void TurnSpinnerOf(std::string_view set) {
-  // Done for every line of the log: the two cells written, one change noted.
-  auto spinner = static_cast<std::uint8_t>(SpinnerCharacter(set)[0]);
+// The spinner's set and its two cells, found once before the scan's loop:
+// nothing else draws on rows 7 and 8 while it runs, and they lie outside
+// the text window, so their cells stay where they are.
+struct Spinner {
+  std::string_view set;
+  ScreenCell* top;
+  ScreenCell* bottom;
+};
+
+Spinner SpinnerOf(std::int16_t style) {
   ScreenCell* cells = CellsOfRows(7, 8);
-  cells[CellIndex(7, 14)] = {spinner, MakeAttribute(15, 1)};
-  cells[CellIndex(8, 14)] = {spinner, MakeAttribute(10, 1)};
+  return {SpinnerSet(style), &cells[CellIndex(7, 14)], &cells[CellIndex(8, 14)]};
+}
+
+// Done for every line of the log: the two cells written, one change noted.
+void TurnSpinnerOf(const Spinner& spinner) {
+  auto character = static_cast<std::uint8_t>(SpinnerCharacter(spinner.set));
+  *spinner.top = {character, MakeAttribute(15, 1)};
+  *spinner.bottom = {character, MakeAttribute(10, 1)};
   NoteScreenChanged();
 }
 
@@ -59,10 +72,13 @@ void ScanLog(TextReader& log) {
   run.logRowsBegin.push_back(TextWriterSize(workFile));
   LogLines lines = FirstLogLine(log);
   if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle);  // once, at the first log's first line
-  std::string_view spinnerSet = SpinnerSet(run.progressStyle);
+  Spinner spinner = SpinnerOf(run.progressStyle);
+  // Without a terminal (a run from cron) nobody sees the spinner or the
+  // echoed lines: the lines are only classified.
+  bool shown = ConsoleOnTerminal();
   do {
-    TurnSpinnerOf(spinnerSet);
-    if (ClassifyUnlessSkipped(lines.line)) {
+    if (shown) TurnSpinnerOf(spinner);
+    if (ClassifyUnlessSkipped(lines.line) && shown) {
       EchoLine(lines.line);
       ++run.progressStep;
     }
@@ -89,7 +105,8 @@ void ScanIntoWorkFile(TextReader& log) {
 }  // namespace
 
 void ShowProgress(std::int16_t style) {
-  std::string_view spinner = SpinnerCharacter(SpinnerSet(style));
+  char character = SpinnerCharacter(SpinnerSet(style));
+  std::string_view spinner(&character, 1);
   std::uint8_t yellow = MakeAttribute(14, 1);
   std::uint8_t white = MakeAttribute(15, 1);
   std::uint8_t green = MakeAttribute(10, 1);
@@ -103,7 +120,7 @@ void ShowProgress(std::int16_t style) {
   WriteAt(8, 15, ")", yellow);
 }
 
-void TurnSpinner(std::int16_t style) { TurnSpinnerOf(SpinnerSet(style)); }
+void TurnSpinner(std::int16_t style) { TurnSpinnerOf(SpinnerOf(style)); }
 
 std::vector<std::string> ActivityLogNames(const std::string& configuredPath) {
   if (!HasWildcard(configuredPath)) return {configuredPath};

@@ -41,10 +41,10 @@ inline bool NextLogLine(LogLines& lines) {
 
 // Creates WORK.DAT and reads the logs of run.logNames one after the other,
 // the first open from its first line (`log`, which then reads the others):
-// classifies and echoes their lines, each log as a run over it alone
-// would, the counters summed and the rows going to WORK.DAT, each log's
-// from where run.logRowsBegin notes; marks the end on screen and closes the
-// files.
+// classifies their lines, and on a terminal echoes them, each log as a run
+// over it alone would, the counters summed and the rows going to WORK.DAT,
+// each log's from where run.logRowsBegin notes; marks the end on screen and
+// closes the files.
 void ScanActivityLog(TextReader& log);
 
 // Advances the spinner of the style and draws the two progress lines.

@@ -71,14 +71,14 @@ field() { awk -v name="$1" '{ for (i = 1; i < NF; i += 2) if ($i == name) print 
 # for long may cost several times more system time to take anew.
 clear_outputs() { rm -f "$1"/TODAY.BBS "$1"/TODAY.RIP "$1"/WORK.DAT "$1"/FLOOR.*; }
 
-# One analyser run through the pseudo-terminal meter, its files written
-# anew, with the configuration CONFIG (default BENCH.CFG).
+# One analyser run through the meter without a terminal, as from cron, its
+# files written anew, with the configuration CONFIG (default BENCH.CFG).
 analyser_run() {
   local dir=$1 report=$2 config=${3:-BENCH.CFG}
   clear_outputs "$dir"
   sync
-  (cd "$dir" && "$build_dir/bin/pty_meter" --marker "$screen_marker" --report "$report" -- \
-    "$build_dir/bin/tolvan30_unpaused" "$config")
+  (cd "$dir" && "$build_dir/bin/pty_meter" --headless --report "$report" -- \
+    "$build_dir/bin/tolvan30_unpaused" "$config" 2> /dev/null)
 }
 
 # The CPU seconds (user + system) in a pty_meter report.
@@ -100,27 +100,34 @@ best_cpu() {
   echo "$best"
 }
 
-# The work the analyser's design cannot do without: read the log in blocks
-# of 64 KiB and find its line ends (line_ends, memchr), write a work file
-# the size of the colour page through write(), copy it to the colour page
-# and that to the RIP page, each page synced to the disk after its copy as
-# the analyser syncs it before it replaces the old one, delete the work file.
-floor_files() {
-  local dir=$1 page_bytes=$2
-  "$build_dir/bin/line_ends" "$dir/ACTIVITY.LOG" > "$dir/floor-line-ends.txt"
-  dd if=/dev/zero of="$dir/FLOOR.DAT" bs=64K count="$page_bytes" iflag=count_bytes status=none
-  cp "$dir/FLOOR.DAT" "$dir/FLOOR.BBS"
-  sync "$dir/FLOOR.BBS"
-  cp "$dir/FLOOR.BBS" "$dir/FLOOR.RIP"
-  sync "$dir/FLOOR.RIP"
-  rm "$dir/FLOOR.DAT"
+# The sizes the floor writes, from the analyser's pages in DIR: the colour
+# page's header (before the first row), its rows (its lines of 195
+# characters), its end, and the RIP page's header.
+floor_sizes() {
+  local dir=$1 head rows
+  read -r head rows <<< "$(LC_ALL=C awk 'length($0) == 196 { rows += 197; seen = 1; next }
+    !seen { head += length($0) + 1 } END { print head + 0, rows + 0 }' "$dir/TODAY.BBS")"
+  local colour rip
+  colour=$(wc -c < "$dir/TODAY.BBS") rip=$(wc -c < "$dir/TODAY.RIP")
+  echo "$head $rows $((colour - head - rows)) $((rip - colour))"
 }
 
+# The file work of the analyser's design in one process (bench/floor.c):
+# the log read and its line ends found, a work file of the rows' size, the
+# colour page as its header, the work file copied through a buffer and its
+# end, synced, the work file deleted, the RIP page as its header and the
+# colour page copied after it, synced. SIZES as floor_sizes gives them.
+floor_files() {
+  local dir=$1
+  shift
+  "$build_dir/bin/floor" "$dir/ACTIVITY.LOG" "$dir" "$@" > "$dir/floor-line-ends.txt"
+}
 floor_run() {
-  local dir=$1 page_bytes=$2
+  local dir=$1
+  shift
   clear_outputs "$dir"
   sync
-  timed floor_files "$dir" "$page_bytes"
+  timed floor_files "$dir" "$@"
 }
 
 # mawk's counters of the log in DIR, run by the command given after DIR if any.
@@ -154,38 +161,41 @@ counting_into() {
 # The instructions callgrind counted in a run, from its output file.
 instructions_in() { awk '$1 == "summary:" { print $2 }' "$1"; }
 
-# Counts the instructions of a whole analyser run in DIR through the
-# pseudo-terminal, into DIR/callgrind.ours.
+# Counts the instructions of a whole analyser run in DIR with CONFIG
+# (default BENCH.CFG) into DIR/callgrind.NAME, its meter's report into
+# DIR/callgrind-NAME-meter.txt: without a terminal with the MODE
+# --headless, else through the pseudo-terminal.
 count_ours() {
-  local dir=$1
+  local dir=$1 name=$2 mode=${3:-} config=${4:-BENCH.CFG}
   clear_outputs "$dir"
-  counting_into "$dir" ours
-  (cd "$dir" && "$build_dir/bin/pty_meter" --report callgrind-meter.txt -- "${counting[@]}" \
-    "$build_dir/bin/tolvan30_unpaused" BENCH.CFG)
-  if [[ $(field exit "$dir/callgrind-meter.txt") != 0 ]]; then
-    echo "the analyser failed under callgrind: $(cat "$dir/callgrind.ours.log")" >&2
+  counting_into "$dir" "$name"
+  (cd "$dir" && "$build_dir/bin/pty_meter" ${mode:+"$mode"} --report "callgrind-$name-meter.txt" -- \
+    "${counting[@]}" "$build_dir/bin/tolvan30_unpaused" "$config" 2> /dev/null)
+  if [[ $(field exit "$dir/callgrind-$name-meter.txt") != 0 ]]; then
+    echo "the analyser failed under callgrind: $(cat "$dir/callgrind.$name.log")" >&2
     exit 1
   fi
 }
 
 install_missing "${bench_packages[@]}"
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=ON -DTOLVANE_TESTS=OFF > /dev/null
-cmake --build "$build_dir" --target generate_log tolvan30_unpaused pty_meter line_ends micro_bench \
+cmake --build "$build_dir" --target generate_log tolvan30_unpaused pty_meter floor micro_bench \
   -j "${JOBS:-$(nproc)}" > /dev/null
 
-echo "Whole runs (best of $runs): ours = the analyser's work without its pauses; floor = the work"
-echo "of its design (the log's line ends found with memchr, dd of a work file the size of the colour"
-echo "page, two cp, each page synced, one rm);"
+echo "Whole runs (best of $runs, interleaved): ours = the analyser's work without its pauses and"
+echo "without a terminal, as from cron; floor = the file work of its design in one process (the log's"
+echo "line ends found with memchr, the work file written, the colour page as its header and the work"
+echo "file through a buffer, synced, the work file deleted, the RIP page likewise, synced);"
 echo "awk = mawk computing the 24 counters alone. Wall-clock seconds, then CPU seconds (user + system),"
-echo "then our CPU time over the floor's and over mawk's."
-printf '%11s %12s %8s %8s %8s %8s %9s %8s %10s %8s %9s\n' lines bytes ours_s floor_s awk_s ours_cpu floor_cpu \
-  awk_cpu ours/floor ours/awk peak_kib
+echo "then our CPU time over the floor's and over mawk's, our peak resident and proportional set sizes."
+printf '%11s %12s %8s %8s %8s %8s %9s %8s %10s %8s %9s %9s\n' lines bytes ours_s floor_s awk_s ours_cpu floor_cpu \
+  awk_cpu ours/floor ours/awk peak_kib pss_kib
 declare -A per_line
 for lines in "${sizes[@]}"; do
   dir=$scratch/$lines
   prepare_log "$lines"
   bytes=$(wc -c < "$dir/ACTIVITY.LOG")
-  ours='' ours_cpu='' floor='' floor_cpu='' awk_s='' awk_cpu='' peak=0
+  ours='' ours_cpu='' floor='' floor_cpu='' awk_s='' awk_cpu='' peak=0 pss=0 sizes_of_pages=''
   for ((run = 1; run <= runs; run++)); do
     analyser_run "$dir" "$dir/meter.txt"
     if [[ $(field exit "$dir/meter.txt") != 0 ]]; then
@@ -195,7 +205,9 @@ for lines in "${sizes[@]}"; do
     ours=$(least "$(field seconds "$dir/meter.txt")" "$ours")
     ours_cpu=$(least "$(cpu_of_run "$dir/meter.txt")" "$ours_cpu")
     peak=$(awk -v a="$peak" -v b="$(field peak_rss_kib "$dir/meter.txt")" 'BEGIN { print (b > a) ? b : a }')
-    read -r wall cpu <<< "$(floor_run "$dir" "$(wc -c < "$dir/TODAY.BBS")")"
+    pss=$(awk -v a="$pss" -v b="$(field peak_pss_kib "$dir/meter.txt")" 'BEGIN { print (b > a) ? b : a }')
+    [[ -n $sizes_of_pages ]] || sizes_of_pages=$(floor_sizes "$dir")
+    read -r wall cpu <<< "$(floor_run "$dir" $sizes_of_pages)"
     floor=$(least "$wall" "$floor") floor_cpu=$(least "$cpu" "$floor_cpu")
     read -r wall cpu <<< "$(awk_run "$dir")"
     awk_s=$(least "$wall" "$awk_s") awk_cpu=$(least "$cpu" "$awk_cpu")
@@ -203,9 +215,9 @@ for lines in "${sizes[@]}"; do
   per_line[$lines]=$(awk -v s="$ours" -v c="$ours_cpu" -v n="$lines" \
     'BEGIN { printf "%.1f ns a line (%.1f ns of CPU time)", s * 1e9 / n, c * 1e9 / n }')
   awk -v n="$lines" -v b="$bytes" -v o="$ours" -v f="$floor" -v a="$awk_s" -v oc="$ours_cpu" -v fc="$floor_cpu" \
-    -v ac="$awk_cpu" -v p="$peak" 'BEGIN {
-    printf "%11d %12d %8.3f %8.3f %8.3f %8.3f %9.3f %8.3f %10.2f %8.2f %9d\n", n, b, o, f, a, oc, fc, ac, oc / fc,
-      oc / ac, p }'
+    -v ac="$awk_cpu" -v p="$peak" -v q="$pss" 'BEGIN {
+    printf "%11d %12d %8.3f %8.3f %8.3f %8.3f %9.3f %8.3f %10.2f %8.2f %9d %9d\n", n, b, o, f, a, oc, fc, ac, oc / fc,
+      oc / ac, p, q }'
 done
 for lines in "${sizes[@]}"; do echo "  ${per_line[$lines]} at $lines lines"; done
 
@@ -229,14 +241,22 @@ nodes_peak=$(field peak_rss_kib "$dir/meter.txt")
 printf '%8s %12s %10s %9s\n' '' cpu_s peak_kib ratio
 printf '%8s %12.3f %10d\n' joined "$joined_cpu" "$joined_peak"
 awk -v c="$nodes_cpu" -v p="$nodes_peak" -v j="$joined_cpu" 'BEGIN { printf "%8s %12.3f %10d %9.3f\n", "nodes", c, p, c / j }'
+count_ours "$dir" joined --headless BENCH.CFG
+count_ours "$dir" nodes --headless NODES.CFG
+awk -v n="$(instructions_in "$dir/callgrind.nodes")" -v j="$(instructions_in "$dir/callgrind.joined")" \
+  -v lines=$((nodes * node_lines)) 'BEGIN {
+  printf "  instructions (callgrind, no terminal): nodes %.0f (%.1f a line), joined %.0f (%.1f a line), %.3f times\n",
+    n, n / lines, j, j / lines, n / j }'
 rm -rf "$dir"
 
 echo
-echo "Instructions (callgrind) on the $counted_lines-line log: ours = the whole run through the"
+echo "Instructions (callgrind) on the $counted_lines-line log: ours = the whole run without a terminal,"
+echo "as from cron (the figure of record: it does not vary); on a terminal = the same run through the"
 echo "pseudo-terminal; grep = grep -c -F of the 24 phrases; mawk = the counters script."
 dir=$scratch/$counted_lines
 [[ -s $dir/ACTIVITY.LOG ]] || prepare_log "$counted_lines"
-count_ours "$dir"
+count_ours "$dir" ours --headless
+count_ours "$dir" terminal
 # The references in the C locale: the log is code page 437 bytes, not text
 # in the machine's locale.
 counting_into "$dir" grep
@@ -249,16 +269,22 @@ for name in ours grep mawk; do
   awk -v name="$name" -v n="$counted_lines" -v ir="$(instructions_in "$dir/callgrind.$name")" -v ours="$ours_ir" \
     'BEGIN { printf "%6s %16.0f %10.1f %10.3f\n", name, ir, ir / n, ours / ir }'
 done
-echo "  grep found $(cat "$dir/grep-count.txt") lines; we sent $(field updates "$dir/callgrind-meter.txt") screen updates"
-echo "  (callgrind's slowness makes more of them than a real run); our profile:"
+awk -v n="$counted_lines" -v ir="$(instructions_in "$dir/callgrind.terminal")" \
+  -v u="$(field updates "$dir/callgrind-terminal-meter.txt")" \
+  'BEGIN { printf "  on a terminal: %.0f, %.1f a line, in %d screen updates (each about 100,000)\n", ir, ir / n, u }'
+echo "  grep found $(cat "$dir/grep-count.txt") lines (callgrind's slowness makes more screen updates"
+echo "  than a real run, and their number varies); our profile:"
 echo "  callgrind_annotate $dir/callgrind.ours"
 # A log of calls alone, each a logon line and its "Time Logged:" line: the
 # lines that cost the most, a caller's row made of every two.
 prepare_log "$counted_lines" --calls-only
 dir=$scratch/calls-only-$counted_lines
-count_ours "$dir"
+count_ours "$dir" ours --headless
+count_ours "$dir" terminal
 awk -v n="$counted_lines" -v ir="$(instructions_in "$dir/callgrind.ours")" \
-  'BEGIN { printf "  on %d lines of calls alone (a logon and its Time Logged: line each): %.0f, %.1f a line\n", n, ir, ir / n }'
+  -v t="$(instructions_in "$dir/callgrind.terminal")" -v u="$(field updates "$dir/callgrind-terminal-meter.txt")" \
+  'BEGIN { printf "  on %d lines of calls alone (a logon and its Time Logged: line each): %.0f, %.1f a line;\n", n, ir, ir / n
+    printf "  on a terminal %.0f, %.1f a line, in %d screen updates\n", t, t / n, u }'
 echo "  callgrind_annotate $dir/callgrind.ours"
 
 largest=${sizes[${#sizes[@]} - 1]}

@@ -55,6 +55,7 @@ struct TestPlatform {
   std::size_t appendingFileOperation = 0;  // 0: none
   std::string appendPath;
   std::string appendBytes;
+  bool onTerminal = true;
 };
 
 TestPlatform test;
@@ -160,6 +161,8 @@ void ConsoleStart() {}
 void ConsoleEnd() {}
 void PresentScreen() {}
 bool OutputIsTerminal() { return false; }
+bool ConsoleOnTerminal() { return test.onTerminal; }
+void TestSetConsoleOnTerminal(bool onTerminal) { test.onTerminal = onTerminal; }
 void SetCursorShape(std::uint16_t scanLines) { test.cursorShape = scanLines; }
 bool MouseDriverInstalled() { return test.mouseInstalled; }
 int ResetMouseDriver() { return test.mouseButtons; }

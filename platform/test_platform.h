@@ -34,6 +34,11 @@ std::uint16_t TestCursorShape();
 
 void TestSetMouseInstalled(bool installed, int buttons);
 
+// Whether ConsoleOnTerminal says that the screen is shown on a terminal:
+// true after the reset, as the tests look at the screen as a terminal
+// would show it.
+void TestSetConsoleOnTerminal(bool onTerminal);
+
 // The last pointer position set, in pixels.
 int TestMousePixelX();
 int TestMousePixelY();

@@ -210,14 +210,32 @@ void CloseTextWriterToRead(TextWriter& writer, TextReader& reader) {
   StartTextReader(reader, descriptor);
 }
 
-bool CopyRestInSystem(TextReader& source, TextWriter& target) {
-  if (source.position != source.filled || source.ctrlZ) return false;  // bytes already taken into the buffer
-  struct stat from;
-  struct stat to;
-  if (fstat(source.descriptor, &from) != 0 || fstat(target.descriptor, &to) != 0 || !S_ISREG(from.st_mode) ||
-      !S_ISREG(to.st_mode) || (from.st_dev == to.st_dev && from.st_ino == to.st_ino)) {
-    return false;
+namespace {
+
+// The system's page size, the unit of its page cache.
+std::uint64_t PageSize() {
+  static const long size = sysconf(_SC_PAGESIZE);
+  return size > 0 ? static_cast<std::uint64_t>(size) : 4096;
+}
+
+// The rest of the source read straight into the writer's buffer, written
+// out each time it is full.
+void CopyThroughBuffer(TextReader& source, TextWriter& target) {
+  if (target.buffer.empty()) target.buffer.resize(writerBufferSize);
+  for (;;) {
+    if (target.used == target.buffer.size()) FlushWriter(target);
+    ssize_t got = FaultableRead(source.descriptor, target.buffer.data() + target.used,
+                                target.buffer.size() - target.used);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RuntimeError(diskReadError, FileLocation("read of", source.name, source.nativePath));
+    if (got == 0) return;
+    target.used += static_cast<std::size_t>(got);
   }
+}
+
+// The rest of the source copied inside the system; false, with nothing
+// copied, when the system cannot copy between the two.
+bool CopyInSystem(TextReader& source, TextWriter& target) {
   FlushWriter(target);
   bool begun = false;
   for (;;) {
@@ -227,10 +245,30 @@ bool CopyRestInSystem(TextReader& source, TextWriter& target) {
       return false;
     }
     if (copied < 0) RuntimeError(diskWriteError, FileLocation("write of", target.name, target.nativePath));
-    if (copied == 0) break;
+    if (copied == 0) return true;
     begun = true;
     target.sent += static_cast<std::uint64_t>(copied);
   }
+}
+
+}  // namespace
+
+bool CopyRestOfFile(TextReader& source, TextWriter& target) {
+  if (source.position != source.filled || source.ctrlZ) return false;  // bytes already taken into the buffer
+  struct stat from;
+  struct stat to;
+  if (fstat(source.descriptor, &from) != 0 || fstat(target.descriptor, &to) != 0 || !S_ISREG(from.st_mode) ||
+      !S_ISREG(to.st_mode) || (from.st_dev == to.st_dev && from.st_ino == to.st_ino)) {
+    return false;
+  }
+  // A copy inside the system into a place of another offset within its page
+  // than the source's fills the target's page cache with pieces of pages,
+  // each dearer to write, sync and free than a whole one: through the
+  // buffer, the target's pages are written whole.
+  off_t sourceOffset = lseek(source.descriptor, 0, SEEK_CUR);
+  bool pagesAgree = sourceOffset >= 0 && static_cast<std::uint64_t>(sourceOffset) % PageSize() ==
+                                             TextWriterSize(target) % PageSize();
+  if (!pagesAgree || !CopyInSystem(source, target)) CopyThroughBuffer(source, target);
   source.physicalEnd = true;
   source.position = source.filled = 0;
   return true;

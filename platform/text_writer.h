@@ -55,10 +55,12 @@ void CloseTextWriterToRead(TextWriter& writer, TextReader& reader);
 inline std::uint64_t TextWriterSize(const TextWriter& writer) { return writer.sent + writer.used; }
 
 // Copies what is left of the reader's file to the end of the writer's, byte
-// for byte, inside the system (copy_file_range) when both are regular files
-// it can copy between; false, with nothing copied, when it cannot. A copy
-// begun and not finished stops as a write error.
-bool CopyRestInSystem(TextReader& source, TextWriter& target);
+// for byte, when both are regular files: inside the system
+// (copy_file_range) where the two places have the same offset within a
+// page, else through the writer's buffer; false, with nothing copied, when
+// they are not. A copy begun and not finished stops as a read or write
+// error.
+bool CopyRestOfFile(TextReader& source, TextWriter& target);
 
 // Deletes the file; one made by CreateNewTextWriter is then finished.
 void DeleteFile(std::string_view dosPath);

@@ -178,21 +178,39 @@ TEST(DosTextFiles, ALineSeenInTheBufferOutlivesTheTestForTheEnd) {
   }
 }
 
-TEST(DosTextFiles, CopyInTheSystemGivesTheBytesOrDeclines) {
+// The copy of a file's rest gives its bytes after what the writer holds,
+// inside the system only where the two places agree within a page (the
+// target's pages are otherwise written through the buffer, whole), or it
+// declines.
+TEST(DosTextFiles, CopyOfTheRestGivesTheBytesOrDeclines) {
   ScopedWorkDirectory work;
   std::string bytes = "ROW 1\r\n" + std::string(200000, 'r') + "\r\nLAST\r\n";
   WriteWholeFile("ROWS.DAT", bytes);
-  TextReader rows;
-  OpenTextReader(rows, "ROWS.DAT");
-  TextWriter page;
-  CreateTextWriter(page, "PAGE.TXT");
-  WriteTextLine(page, "HEAD");  // still in the writer's buffer: it must come first
-  ASSERT_TRUE(CopyRestInSystem(rows, page));
-  EXPECT_TRUE(TextAtEnd(rows));
-  WriteTextLine(page, "FOOT");
-  CloseTextWriter(page);
-  CloseTextReader(rows);
-  EXPECT_EQ(ReadWholeFile("PAGE.TXT"), "HEAD\r\n" + bytes + "FOOT\r\n");
+  struct Case {
+    std::string head;  // written before the copy, still in the writer's buffer: it must come first
+    bool inSystem;
+  };
+  auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  for (const Case& c : {Case{"HEAD\r\n", false}, Case{"", true}, Case{std::string(pageSize, 'h'), true},
+                        Case{std::string(pageSize + 1, 'h'), false}}) {
+    SCOPED_TRACE(c.head.size());
+    TestResetPlatform();
+    TextReader rows;
+    OpenTextReader(rows, "ROWS.DAT");
+    TextWriter page;
+    CreateTextWriter(page, "PAGE.TXT");
+    WriteTextPiece(page, c.head);
+    std::size_t before = TestFileOperations().size();
+    ASSERT_TRUE(CopyRestOfFile(rows, page));
+    std::vector<FileOperation> done(TestFileOperations().begin() + static_cast<std::ptrdiff_t>(before),
+                                    TestFileOperations().end());
+    EXPECT_EQ(std::count(done.begin(), done.end(), FileOperation::read) == 0, c.inSystem);
+    EXPECT_TRUE(TextAtEnd(rows));
+    WriteTextLine(page, "FOOT");
+    CloseTextWriter(page);
+    CloseTextReader(rows);
+    EXPECT_EQ(ReadWholeFile("PAGE.TXT"), c.head + bytes + "FOOT\r\n");
+  }
 
   // Declined, with nothing copied: a target that is no regular file, the
   // same file on both sides, a reader that has taken bytes already.
@@ -200,18 +218,18 @@ TEST(DosTextFiles, CopyInTheSystemGivesTheBytesOrDeclines) {
   OpenTextReader(again, "ROWS.DAT");
   TextWriter device;
   CreateTextWriter(device, "/dev/null");
-  EXPECT_FALSE(CopyRestInSystem(again, device));
+  EXPECT_FALSE(CopyRestOfFile(again, device));
   TextWriter same;
   CreateTextWriter(same, "COPY.DAT");
   WriteWholeFile("COPY.DAT", "A\r\nB\r\n");
   TextReader sameSource;
   OpenTextReader(sameSource, "COPY.DAT");
-  EXPECT_FALSE(CopyRestInSystem(sameSource, same));
+  EXPECT_FALSE(CopyRestOfFile(sameSource, same));
   std::string line;
   ReadTextLine(again, line, 255);
   TextWriter other;
   CreateTextWriter(other, "OTHER.TXT");
-  EXPECT_FALSE(CopyRestInSystem(again, other));
+  EXPECT_FALSE(CopyRestOfFile(again, other));
   ReadTextLine(again, line, 255);
   EXPECT_EQ(line, std::string(255, 'r'));  // the reader goes on where it was
 }

@@ -252,6 +252,25 @@ TEST_F(NodeLogs, TheLogWindowGoesThroughTheLogsInTurn) {
   EXPECT_EQ(run.progressStep, 6);
 }
 
+// Without a terminal the lines are classified alone: the log window stays
+// blank and the spinner at its first step, and the pages are the same as a
+// run on a terminal makes.
+TEST_F(NodeLogs, WithoutATerminalNothingIsEchoedAndThePagesAreTheSame) {
+  ASSERT_EQ(Run(Config("NODE*.LOG")), 0) << LastStopReport();
+  std::string colour = ReadWholeFile("OUT.BBS");
+  std::string rip = ReadWholeFile("OUT.RIP");
+  WriteWholeFile("T.CFG", Config("NODE*.LOG"));
+  std::filesystem::remove("OUT.BBS");
+  TestResetPlatform();
+  TestQueueRandom({0, 0, 1});
+  TestSetConsoleOnTerminal(false);
+  ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+  EXPECT_EQ(ReadWholeFile("OUT.BBS"), colour);
+  EXPECT_EQ(ReadWholeFile("OUT.RIP"), rip);
+  for (int row = 18; row <= 23; ++row) EXPECT_EQ(TestScreenRowAtPause(0, row).substr(2, 76), std::string(76, ' '));
+  EXPECT_EQ(run.progressStep, 1);  // the spinner never turned
+}
+
 // A log that grows while it is read is read to the end found then: the
 // line being written when the run began is read whole, and a last line
 // without its line end is a last line like any other.
