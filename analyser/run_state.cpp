@@ -3,6 +3,7 @@
 AnalyserRun run;
 DailyCounters counters;
 TextWriter workFile;
+TextReader workRows;
 
 std::string IntToText(std::int64_t value) { return std::to_string(value); }
 

@@ -108,7 +108,7 @@ void AnalyseLog() {
   PresentScreen();
   run.logNames = ActivityLogNames(run.settings.activityLogPath);
   TextReader log;
-  OpenTextReader(log, run.logNames.front());
+  OpenActivityLog(log, run.logNames.front());
   DirectoryLock turn;
   TakeTurnInWorkDirectory(turn);
   ScanActivityLog(log);

@@ -40,7 +40,7 @@ HistoryDay ScanDay() {
   for (const std::string& name : ActivityLogNames(run.settings.activityLogPath)) {
     StartCallerRows();
     TextReader log;
-    OpenTextReader(log, name);
+    OpenActivityLog(log, name);
     LogLines lines = FirstLogLine(log);
     do {
       CountLine(day, lines.line, /*skipping*/ true);

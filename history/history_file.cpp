@@ -152,6 +152,7 @@ std::vector<HistoryDay> ReadHistory(std::string_view path) {
     throw;
   }
   std::vector<HistoryDay> days;
+  if (TextAtEnd(file)) return days;  // an empty file: a history with no day yet
   std::string_view header = NextTextLine(file, lineCapacity);
   if (header != HeaderLine()) StopAtLine(file, 1, "the file is no history of TVNHIST (its header differs)");
   for (std::size_t lineNumber = 2; !TextAtEnd(file); ++lineNumber) {
@@ -162,9 +163,13 @@ std::vector<HistoryDay> ReadHistory(std::string_view path) {
     if (!days.empty() && DayNumber(day.date) < DayNumber(days.back().date)) {
       StopAtLine(file, lineNumber, "the date " + DateText(day.date) + " is out of order");
     }
+    // Only the newest days are kept: the older are given up as the file is
+    // read, a batch at a time, rather than held to its end.
+    if (days.size() == 2 * maxHistoryDays) days.erase(days.begin(), days.begin() + maxHistoryDays);
     days.push_back(day);
   }
   CloseTextReader(file);
+  if (days.size() > maxHistoryDays) days.erase(days.begin(), days.end() - maxHistoryDays);
   return days;
 }
 

@@ -78,13 +78,15 @@ Owner OwnerOf(const std::string& path) {
   return {info.st_uid, info.st_gid, info.st_mode & 07777};
 }
 
-// In a sticky directory that others may write only a link of this user or
-// of the directory's owner is followed; elsewhere any link is. A link
-// refused stops the create with nothing written, at its target or beside.
+// A link is followed when it is this user's or root's, or its directory
+// owner's where nobody else may write that directory; anybody else's may
+// have been planted. A link refused stops the create with nothing written,
+// at its target or beside.
 TEST(PlantedLinks, AreFollowedOnlyWhereTheirOwnerMayBeTrusted) {
   if (geteuid() != 0) GTEST_SKIP() << "links of other users are made by root";
   ScopedWorkDirectory work;
   chmod(".", 0755);
+  std::string absoluteSecret = std::filesystem::absolute("real/SECRET");
   struct Case {
     const char* what;
     mode_t directoryMode;
@@ -104,15 +106,23 @@ TEST(PlantedLinks, AreFollowedOnlyWhereTheirOwnerMayBeTrusted) {
        "real/SECRET", 5},
       {"another user's link, sticky directory open to its group", 01770, 0, otherUser, "TODAY.BBS",
        "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
-      {"the directory owner's link", 01777, directoryOwner, directoryOwner, "TODAY.BBS", "../real/SECRET",
-       "SHARED\\TODAY.BBS", "real/SECRET", 0},
-      {"the directory owner's link to no file yet", 01777, directoryOwner, directoryOwner, "TODAY.BBS",
-       "../real/NEW.BBS", "SHARED\\TODAY.BBS", "real/NEW.BBS", 0},
-      {"this user's link in another's directory", 01777, otherUser, 0, "TODAY.BBS", "../real/SECRET",
-       "SHARED\\TODAY.BBS", "real/SECRET", 0},
-      {"another user's link, sticky directory only its owner writes", 01755, 0, otherUser, "TODAY.BBS",
+      {"a group member's link, directory of the group not sticky", 02775, 0, otherUser, "TODAY.BBS",
+       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"another user's link, directory open to all", 0777, 0, otherUser, "TODAY.BBS", "../real/SECRET",
+       "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"another user's link, directory only its owner writes", 01755, 0, otherUser, "TODAY.BBS",
+       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"the directory owner's link where others may write it", 01777, directoryOwner, directoryOwner, "TODAY.BBS",
+       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"the directory owner's link where its group may write it", 0775, directoryOwner, directoryOwner,
+       "TODAY.BBS", "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"the directory owner's link where only they write", 0755, directoryOwner, directoryOwner, "TODAY.BBS",
        "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 0},
-      {"another user's link, directory not sticky", 0777, 0, otherUser, "TODAY.BBS", "../real/SECRET",
+      {"the directory owner's link to no file yet", 0755, directoryOwner, directoryOwner, "TODAY.BBS",
+       "../real/NEW.BBS", "SHARED\\TODAY.BBS", "real/NEW.BBS", 0},
+      {"this user's link in another's open directory", 01777, otherUser, 0, "TODAY.BBS", "../real/SECRET",
+       "SHARED\\TODAY.BBS", "real/SECRET", 0},
+      {"this user's link with an absolute target", 0777, otherUser, 0, "TODAY.BBS", absoluteSecret.c_str(),
        "SHARED\\TODAY.BBS", "real/SECRET", 0},
   };
   for (const Case& c : cases) {
@@ -157,7 +167,8 @@ TEST(PlantedLinks, StopBothProgramsAtTheCreate) {
   TestResetPlatform();
   TestQueueRandom({0, 0, 1});
   EXPECT_EQ(RunAnalyserWith("T.CFG"), 5);
-  EXPECT_EQ(LastStopReport(), "Runtime error 5 at create of SHARED\\TODAY.RIP (shared/TODAY.RIP).");
+  EXPECT_EQ(LastStopReport(), "Runtime error 5 at create of SHARED\\TODAY.RIP (shared/TODAY.RIP): the link "
+                              "shared/TODAY.RIP is another user's and is not followed.");
   EXPECT_EQ(ReadWholeFile("SECRET"), "secret\r\n");
   EXPECT_EQ(DirectoryListing("shared"), "TODAY.RIP ");
 
@@ -173,10 +184,10 @@ TEST(PlantedLinks, StopBothProgramsAtTheCreate) {
 }
 
 // The old page's owner and group are kept only where that hands the page
-// to nobody who could not have it already; a set-id bit goes with what is
-// not kept, and one kept stays (the owner is given before the mode). The
-// right to write that an owner or group not kept gave to others is not
-// passed on to the run's page; the rest of the mode is.
+// to nobody who could not have it already; a set-id bit stays only on the
+// run's own page (the owner is given before the mode). The right to write
+// that an owner or group not kept gave to others is not passed on to the
+// run's page; the rest of the mode is.
 TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
   if (geteuid() != 0) GTEST_SKIP() << "pages of other users are made by root";
   ScopedWorkDirectory work;
@@ -193,9 +204,12 @@ TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
       {"the directory owner's page", directoryOwner, directoryGroup, {directoryOwner, directoryGroup, 0640},
        {directoryOwner, directoryGroup, 0640}},
       {"the directory owner's set-id page", directoryOwner, directoryGroup, {directoryOwner, directoryGroup, 06755},
-       {directoryOwner, directoryGroup, 06755}},
+       {directoryOwner, directoryGroup, 0755}},
+      {"our own set-id page", directoryOwner, directoryGroup, {0, 0, 06755}, {0, 0, 06755}},
       {"another user's page of the directory's group", directoryOwner, directoryGroup,
-       {otherUser, directoryGroup, 02664}, {0, directoryGroup, 02644}},
+       {otherUser, directoryGroup, 02664}, {0, directoryGroup, 0644}},
+      {"another user's set-id page of the directory's group", directoryOwner, directoryGroup,
+       {otherUser, directoryGroup, 06755}, {0, directoryGroup, 0755}},
       {"our page of a group neither ours nor the directory's", 0, 0, {0, directoryGroup, 0664}, {0, 0, 0644}},
       {"another user's page of our group", directoryOwner, directoryGroup, {otherUser, 0, 04644}, {0, 0, 0644}},
       {"another user's page open to all", 0, 0, {otherUser, otherUser, 0666}, {0, 0, 0644}},
@@ -253,7 +267,9 @@ TEST(ReplacedOwners, AUserWhoMayNotGiveThePageAwayKeepsIt) {
   }
   EXPECT_EQ(StopNumberUnprivileged([] { WritePage("TODAY.BBS"); }), 0);
   EXPECT_EQ(ReadWholeFile("TODAY.BBS"), "new page\r\n");
-  EXPECT_EQ(OwnerOf("TODAY.BBS").mode, 0666u);
+  // The group's right to write was the old group's: the page is now of
+  // this user's group, which does not get it.
+  EXPECT_EQ(OwnerOf("TODAY.BBS").mode, geteuid() == 0 ? 0646u : 0666u);
   EXPECT_EQ(DirectoryListing("."), "TODAY.BBS ");
 }
 
