@@ -71,7 +71,8 @@ int WalkPath(const std::string& nativePath, bool followLast, WalkedPath& walked)
                                                                           : walked.path + "/" + component;
     struct stat info;
     if (fstatat(walked.directory, component.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT || !isLast) return errno;
+      if (errno == ENOENT && !isLast) return ENOTDIR;  // a directory on the way is missing: path not found
+      if (errno != ENOENT) return errno;
       walked.last = std::move(component);  // a new file
       walked.path = std::move(shown);
       return 0;
