@@ -30,8 +30,11 @@ void PushComponents(std::vector<std::string>& pending, const std::string& path) 
   }
 }
 
+// A directory of the walk, opened only to be walked through (O_PATH, a
+// Linux flag): a directory that may be searched but not read is walked
+// through as the kernel's own lookup does.
 int OpenDirectoryAt(int at, const char* name) {
-  return openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  return openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 // Makes `opened` the walk's directory, the one before it closed; false

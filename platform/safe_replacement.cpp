@@ -139,7 +139,7 @@ void GiveOwnerAndMode(Staging& staging, const struct stat* old) {
 
 void RemoveDeadStagingFiles(const WalkedPath& place) {
   std::string stem = StagingPrefix(place.last);
-  int listed = fcntl(place.directory, F_DUPFD_CLOEXEC, 0);
+  int listed = openat(place.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* listing = listed < 0 ? nullptr : fdopendir(listed);
   if (listing == nullptr) {
     if (listed >= 0) close(listed);

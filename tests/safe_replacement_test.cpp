@@ -456,6 +456,52 @@ TEST(PagePaths, AFifoOrASocketIsRefusedAndADeviceWritten) {
   EXPECT_EQ(DirectoryListing("."), "FIFO.BBS READ.BBS SOCKET.BBS ");
 }
 
+// A loop of links stops at once with access denied, a link into a missing
+// directory with path not found; neither creates anything.
+TEST(PagePaths, ALinkLoopOrALinkIntoNowhereStopsAndCreatesNothing) {
+  ScopedWorkDirectory work;
+  std::filesystem::create_symlink("SELF.BBS", "SELF.BBS");
+  std::filesystem::create_symlink("TWO.BBS", "ONE.BBS");
+  std::filesystem::create_symlink("ONE.BBS", "TWO.BBS");
+  std::filesystem::create_symlink("missing/TODAY.BBS", "LOST.BBS");
+  struct Case {
+    const char* path;
+    int number;
+  } cases[] = {{"SELF.BBS", 5}, {"ONE.BBS", 5}, {"LOST.BBS", 3}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(StopNumberWithin(5, [&c] { WritePage(c.path); }), c.number) << c.path;
+  }
+  EXPECT_EQ(DirectoryListing("."), "LOST.BBS ONE.BBS SELF.BBS TWO.BBS ");
+}
+
+// A first page and a first history get 0666 less the umask.
+TEST(PagePaths, AFirstPageGetsTheModeOfTheUmask) {
+  ScopedWorkDirectory work;
+  for (mode_t mask : {mode_t{077}, mode_t{022}}) {
+    SCOPED_TRACE(mask);
+    std::filesystem::remove("TODAY.BBS");
+    mode_t saved = umask(mask);
+    WritePage("TODAY.BBS");
+    umask(saved);
+    EXPECT_EQ(OwnerOf("TODAY.BBS").mode, 0666u & ~mask);
+  }
+}
+
+// A sysop's own link and root's are followed wherever they are, also in a
+// directory that everybody may write.
+TEST(PlantedLinks, ThisUsersAndRootsAreFollowedEverywhere) {
+  ScopedWorkDirectory work;
+  chmod(".", 0755);
+  std::filesystem::create_directories("shared");
+  std::filesystem::create_directories("real");
+  chmod("shared", 01777);
+  chmod("real", 0777);
+  std::filesystem::create_symlink("../real/OWN.BBS", "shared/OWN.BBS");
+  EXPECT_EQ(StopNumberUnprivileged([] { WritePage("shared/OWN.BBS"); }), 0) << "root's link, for another user";
+  EXPECT_EQ(StopNumber([] { WritePage("shared/OWN.BBS"); }), 0) << "this user's link";
+  EXPECT_EQ(ReadWholeFile("real/OWN.BBS"), "new page\r\n");
+}
+
 // Only a page is refused as a FIFO: the activity log may come from a pipe.
 TEST(PagePaths, ALogThatIsAPipeIsStillRead) {
   ScopedWorkDirectory work;
