@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editor/config_editor.h"
+#include "platform/console.h"
 #include "platform/runtime_error.h"
 #include "platform/test_platform.h"
 #include "platform/text_reader.h"
@@ -44,6 +45,19 @@ int StopNumberWithin(unsigned seconds, const std::function<void()>& operation) {
   if (child == 0) {
     alarm(seconds);
     _exit(StopNumber(operation));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The exit number of a program run in a child process that is ended after
+// `seconds`, or -1 when it was still waiting.
+int ExitNumberWithin(unsigned seconds, const std::function<int()>& program) {
+  pid_t child = fork();
+  if (child == 0) {
+    alarm(seconds);
+    _exit(program());
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -500,6 +514,69 @@ TEST(PlantedLinks, ThisUsersAndRootsAreFollowedEverywhere) {
   EXPECT_EQ(StopNumberUnprivileged([] { WritePage("shared/OWN.BBS"); }), 0) << "root's link, for another user";
   EXPECT_EQ(StopNumber([] { WritePage("shared/OWN.BBS"); }), 0) << "this user's link";
   EXPECT_EQ(ReadWholeFile("real/OWN.BBS"), "new page\r\n");
+}
+
+// A history that is no regular file is refused at once, not waited for, a
+// configuration that is none is not there; a header file that is none, or behind another
+// user's link, is a header that is not there.
+TEST(PlantedInputs, AreRefusedOrPassedOverAndNeverWaitedFor) {
+  ScopedWorkDirectory work;
+  const std::string config =
+      "ACT.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n";
+  WriteWholeFile("T.CFG", config);
+  WriteWholeFile("ACT.LOG", "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n");
+  WriteWholeFile("SECRET", "the secret\r\n");
+  std::filesystem::create_directories("HDR");
+  chmod("HDR", 01777);
+  auto run = [] {
+    TestResetPlatform();
+    TestQueueRandom({0, 0, 1});
+    return RunAnalyserWith("T.CFG");
+  };
+  auto history = [] { return RunHistoryWith({"T.CFG"}); };
+  ASSERT_EQ(mkfifo("HDR/TOLVAN1.HDR", 0666), 0);
+  EXPECT_EQ(ExitNumberWithin(5, run), 0) << "a FIFO for the header";
+  EXPECT_TRUE(ReadWholeFile("TODAY.BBS").starts_with("@1F@\xC9")) << "the title box";
+  if (geteuid() == 0) {
+    std::filesystem::remove("HDR/TOLVAN1.HDR");
+    std::filesystem::create_symlink("../SECRET", "HDR/TOLVAN1.HDR");
+    ASSERT_EQ(lchown("HDR/TOLVAN1.HDR", otherUser, otherUser), 0);
+    EXPECT_EQ(ExitNumberWithin(5, run), 0) << "another user's link for the header";
+    EXPECT_TRUE(ReadWholeFile("TODAY.BBS").starts_with("@1F@\xC9")) << "the title box";
+  }
+  EXPECT_EQ(ReadWholeFile("TODAY.BBS").find("the secret"), std::string::npos);
+
+  ASSERT_EQ(mkfifo("TOLVANE.HIS", 0666), 0);
+  EXPECT_EQ(ExitNumberWithin(5, history), 5) << "a FIFO for the history";
+  std::filesystem::remove("T.CFG");
+  ASSERT_EQ(mkfifo("T.CFG", 0666), 0);
+  // A configuration that is no regular file is one that is not there.
+  EXPECT_EQ(ExitNumberWithin(5, history), 1) << "a FIFO for the configuration";
+  EXPECT_EQ(ExitNumberWithin(5, run), 1) << "a FIFO for the analyser's configuration";
+}
+
+// A wildcard's match that is no regular file when it is opened, or behind
+// another user's link, is passed over with a line that names it: a planted
+// name neither stops every node nor gives its target's lines.
+TEST(PlantedInputs, AWildcardPassesOverWhatWasPlantedAmongTheLogs) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users are made by root";
+  ScopedWorkDirectory work;
+  WriteWholeFile("T.CFG",
+                 "NODE*.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n");
+  WriteWholeFile("NODE1.LOG", "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n14:31 JOHN DOE Time Logged: 26\r\n");
+  WriteWholeFile("SECRET", "15:00 MARY ROE [3] - SECRETVILLE at 9600 bps\r\n15:31 MARY ROE Time Logged: 26\r\n");
+  std::filesystem::create_symlink("SECRET", "NODE7.LOG");
+  ASSERT_EQ(lchown("NODE7.LOG", otherUser, otherUser), 0);
+  TestResetPlatform();
+  TestQueueRandom({0, 0, 1});
+  ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+  std::string page = ReadWholeFile("TODAY.BBS");
+  EXPECT_NE(page.find("JOHN DOE"), std::string::npos);
+  EXPECT_EQ(page.find("MARY ROE"), std::string::npos);
+  std::vector<LineAfterScreen> expected = {
+      {ConsoleStream::errors, "Log NODE7.LOG passed over: not a regular file, or behind another user's link"},
+      {ConsoleStream::errors, "Header file HDR\\TOLVAN1.HDR not found: the title box was used instead"}};
+  EXPECT_EQ(TestLinesAfterScreen(), expected);
 }
 
 // Only a page is refused as a FIFO: the activity log may come from a pipe.
