@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -245,6 +246,26 @@ TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
     EXPECT_EQ(ReadWholeFile("bbs/TODAY.RIP"), "new page\r\n");
     EXPECT_EQ(OwnerOf("bbs/TODAY.RIP"), c.expected);
   }
+}
+
+// A page of another user in one of the run's supplementary groups keeps
+// that group, which this user belongs to, but not the rights to write that
+// its owner gave.
+TEST(ReplacedOwners, AnotherUsersPageInOneOfOurGroupsKeepsTheGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "pages of other users are made by root";
+  ScopedWorkDirectory work;
+  constexpr gid_t supplementary = 4321;
+  std::vector<gid_t> saved(static_cast<std::size_t>(getgroups(0, nullptr)));
+  ASSERT_GE(getgroups(static_cast<int>(saved.size()), saved.data()), 0);
+  std::vector<gid_t> groups = saved;
+  groups.push_back(supplementary);
+  ASSERT_EQ(setgroups(groups.size(), groups.data()), 0);
+  WriteWholeFile("TODAY.BBS", "old\r\n");
+  ASSERT_EQ(chown("TODAY.BBS", otherUser, supplementary), 0);
+  ASSERT_EQ(chmod("TODAY.BBS", 0664), 0);
+  WritePage("TODAY.BBS");
+  ASSERT_EQ(setgroups(saved.size(), saved.data()), 0);
+  EXPECT_EQ(OwnerOf("TODAY.BBS"), (Owner{0, supplementary, 0644}));
 }
 
 // The mode comes from the page that the writer looked at, not from what
