@@ -509,6 +509,19 @@ TEST(PagePaths, ALinkLoopOrALinkIntoNowhereStopsAndCreatesNothing) {
   EXPECT_EQ(DirectoryListing("."), "LOST.BBS ONE.BBS SELF.BBS TWO.BBS ");
 }
 
+// In a sticky directory another user's page, though open to all, may not
+// be replaced: access denied, and the old page stays.
+TEST(PagePaths, ARenameRefusedInAStickyDirectoryIsAccessDenied) {
+  if (geteuid() != 0) GTEST_SKIP() << "pages of other users are made by root";
+  ScopedWorkDirectory work;
+  chmod(".", 01777);
+  WriteWholeFile("TODAY.BBS", "old\r\n");
+  chmod("TODAY.BBS", 0666);
+  EXPECT_EQ(StopNumberUnprivileged([] { WritePage("TODAY.BBS"); }), 5);
+  EXPECT_EQ(ReadWholeFile("TODAY.BBS"), "old\r\n");
+  EXPECT_EQ(DirectoryListing("."), "TODAY.BBS ");
+}
+
 // A first page and a first history get 0666 less the umask.
 TEST(PagePaths, AFirstPageGetsTheModeOfTheUmask) {
   ScopedWorkDirectory work;
