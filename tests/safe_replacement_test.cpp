@@ -355,6 +355,26 @@ TEST(ReplacedOwners, AFailedChownOrChmodStopsAndLeavesTheOldPage) {
   TestResetPlatform();
 }
 
+// The clean-up removes only the file it locked: one whose name was taken
+// from it between the clean-up's open and its lock, and given to another
+// run's file, keeps that file.
+TEST(StagingFiles, TheCleanUpRemovesOnlyTheFileItLocked) {
+  ScopedWorkDirectory work;
+  const std::string dead = ".PAGE.BBS.new-AAAAAA";
+  WriteWholeFile("LIVE", "the other run's page\r\n");
+  WriteWholeFile(dead, "half a page");
+  std::size_t lock = FirstOperationOf(FileOperation::lock, [] { WritePage("PAGE.BBS"); });
+  ASSERT_FALSE(PathExistsForTest(dead));
+  WriteWholeFile(dead, "half a page");
+  std::filesystem::remove("PAGE.BBS");
+  TestResetPlatform();
+  TestPlantLinkAtFileOperation(lock, dead, "LIVE", /*hard*/ true);
+  WritePage("PAGE.BBS");
+  TestResetPlatform();
+  EXPECT_EQ(ReadWholeFile(dead), "the other run's page\r\n");
+  EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "new page\r\n");
+}
+
 // What the next write of a page removes beside it: the staging files of
 // that page whose lock can be taken, left by a run that died; never a live
 // run's, which holds its lock, nor anything of another name or kind.
