@@ -545,13 +545,19 @@ TEST(PagePaths, ARenameRefusedInAStickyDirectoryIsAccessDenied) {
 // A first page and a first history get 0666 less the umask.
 TEST(PagePaths, AFirstPageGetsTheModeOfTheUmask) {
   ScopedWorkDirectory work;
+  WriteWholeFile("T.CFG", "ACT.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n");
+  WriteWholeFile("ACT.LOG", "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n");
   for (mode_t mask : {mode_t{077}, mode_t{022}}) {
     SCOPED_TRACE(mask);
     std::filesystem::remove("TODAY.BBS");
+    std::filesystem::remove("TOLVANE.HIS");
     mode_t saved = umask(mask);
     WritePage("TODAY.BBS");
+    int number = RunHistoryWith({"T.CFG"});
     umask(saved);
+    ASSERT_EQ(number, 0) << LastStopReport();
     EXPECT_EQ(OwnerOf("TODAY.BBS").mode, 0666u & ~mask);
+    EXPECT_EQ(OwnerOf("TOLVANE.HIS").mode, 0666u & ~mask);
   }
 }
 
