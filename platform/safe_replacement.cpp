@@ -53,9 +53,10 @@ void MakeStagingFile(Staging& staging) {
                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0 && errno != EEXIST) break;
   }
+  int error = descriptor < 0 ? errno : 0;
   std::string directory = ParentOf(staging.place.path);
   staging.path = (directory == "." ? "" : directory == "/" ? "/" : directory + "/") + staging.stagingName;
-  int error = KeepNoted(descriptor, staging.path);
+  if (error == 0) error = KeepNoted(descriptor, staging.path);
   if (error != 0) {
     if (descriptor >= 0) unlinkat(staging.place.directory, staging.stagingName.c_str(), 0);
     staging.path.clear();
