@@ -136,8 +136,8 @@ int RunAnalyser(int argc, const char* const* argv) {
   }
   std::string argument = argv[1];
   run.configPath = argument;
-  if (FileExists(argument)) run.settings = ReadSettings(argument);
-  if (!FileExists(argument)) {
+  if (ConfigurationThere(argument)) run.settings = ReadSettings(argument);
+  if (!ConfigurationThere(argument)) {
     ShowNotConfigured(argument);
     return notConfiguredExit;
   }

@@ -149,7 +149,7 @@ int RunHistory(int argc, const char* const* argv) {
     std::fwrite(usageLines.data(), 1, usageLines.size(), stderr);
     return 1;
   }
-  if (!FileExists(request.configPath)) {
+  if (!ConfigurationThere(request.configPath)) {
     WriteAfterScreen(NotConfiguredLine(request.configPath), ConsoleStream::errors);
     return 1;
   }

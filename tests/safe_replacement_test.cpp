@@ -576,8 +576,8 @@ TEST(PlantedLinks, ThisUsersAndRootsAreFollowedEverywhere) {
   EXPECT_EQ(ReadWholeFile("real/OWN.BBS"), "new page\r\n");
 }
 
-// A history that is no regular file is refused at once, not waited for, a
-// configuration that is none is not there; a header file that is none, or behind another
+// The configuration or a history that is no regular file is refused at
+// once, not waited for; a header file that is none, or behind another
 // user's link, is a header that is not there.
 TEST(PlantedInputs, AreRefusedOrPassedOverAndNeverWaitedFor) {
   ScopedWorkDirectory work;
@@ -610,9 +610,8 @@ TEST(PlantedInputs, AreRefusedOrPassedOverAndNeverWaitedFor) {
   EXPECT_EQ(ExitNumberWithin(5, history), 5) << "a FIFO for the history";
   std::filesystem::remove("T.CFG");
   ASSERT_EQ(mkfifo("T.CFG", 0666), 0);
-  // A configuration that is no regular file is one that is not there.
-  EXPECT_EQ(ExitNumberWithin(5, history), 1) << "a FIFO for the configuration";
-  EXPECT_EQ(ExitNumberWithin(5, run), 1) << "a FIFO for the analyser's configuration";
+  EXPECT_EQ(ExitNumberWithin(5, history), 5) << "a FIFO for the configuration";
+  EXPECT_EQ(ExitNumberWithin(5, run), 5) << "a FIFO for the analyser's configuration";
 }
 
 // A wildcard's match that is no regular file when it is opened, or behind
