@@ -166,7 +166,7 @@ int RunHistory(int argc, const char* const* argv) {
   HistoryRequest request;
   std::string fault = ReadArguments(argc, argv, request);
   if (!fault.empty()) return RefuseCommandLine(fault, usageLines);
-  if (!FileExists(request.configPath)) {
+  if (!ConfigurationThere(request.configPath)) {
     WriteAfterScreen(NotConfiguredLine(request.configPath), ConsoleStream::errors);
     return 1;
   }

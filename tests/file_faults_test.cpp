@@ -163,7 +163,9 @@ TEST_P(RunFileFaults, EachOperationOfARunStopsItLeavingOnlyWholeFiles) {
     // the RIP page.
     bool written = (workFileWritten && Contains(report, " of WORK.DAT")) ||
                    (colour == oldColourPage && Contains(report, " of OUT.BBS")) || Contains(report, " of OUT.RIP");
-    if (fault.operation == FileOperation::close && Contains(report, "close of WORK.DAT")) workFileWritten = false;
+    // WORK.DAT is complete once the colour page is begun: its rows are then
+    // read back from the descriptor that wrote them.
+    if (Contains(report, " of OUT.BBS")) workFileWritten = false;
     EXPECT_EQ(number, written ? fault.numberWriting : fault.numberReading);
     EXPECT_TRUE(report.starts_with("Runtime error " + std::to_string(number) + " at ") && report.ends_with("."));
     EXPECT_TRUE(NamesStepOf(report.substr(report.find(" at ") + 4), fault)) << "the location names another step";

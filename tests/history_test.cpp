@@ -187,6 +187,7 @@ class HistoryRun : public ::testing::Test {
 };
 
 TEST_F(HistoryRun, KeepsADayALineAndReplacesItsOwnDay) {
+  WriteWholeFile(defaultHistoryName, "");  // an empty history has no day yet
   ASSERT_EQ(RunOn({1995, 3, 4, 6}, 2), 0) << LastStopReport();
   EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-04 2"}));
   ASSERT_EQ(RunOn({1995, 3, 4, 6}, 5), 0);
@@ -218,6 +219,15 @@ TEST_F(HistoryRun, KeepsAtMost400Days) {
   EXPECT_EQ(kept.back(), DateText(next) + " 9");
   ASSERT_EQ(RunOn(next, 4), 0);  // its own day again: nothing more goes
   EXPECT_EQ(Kept().front(), "1995-01-02 1");
+
+  // A longer history is read as its newest 400 days, the older given up
+  // on the way.
+  for (std::int64_t k = 400; k < 1250; ++k) days.push_back(Day(DateOfDayNumber(DayNumber({1995, 1, 1, 0}) + k), k));
+  WriteHistory(defaultHistoryName, days);
+  kept = Kept();
+  ASSERT_EQ(kept.size(), 400u);
+  EXPECT_EQ(kept.front(), DateText(DateOfDayNumber(DayNumber({1995, 1, 1, 0}) + 850)) + " 850");
+  EXPECT_EQ(kept.back(), DateText(DateOfDayNumber(DayNumber({1995, 1, 1, 0}) + 1249)) + " 1249");
 }
 
 TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
@@ -231,7 +241,6 @@ TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
   const Case cases[] = {
       {"another program's file", "Name,Phone\r\nJohn,555\r\n",
        "line 1 of TOLVANE.HIS: the file is no history of TVNHIST (its header differs)"},
-      {"an empty file", "", "line 1 of TOLVANE.HIS: the file is no history of TVNHIST (its header differs)"},
       {"a header cut short", header.substr(0, 100) + "\r\n",
        "line 1 of TOLVANE.HIS: the file is no history of TVNHIST (its header differs)"},
       {"a line cut short", header + "\r\n1995-03-01" + zeros + "\r\n1995-03-02,0,0,1\r\n",
