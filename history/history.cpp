@@ -6,9 +6,12 @@
 
 #include "analyser/run_state.h"
 #include "analyser/scan.h"
+#include "history/day_callers.h"
 #include "history/day_scan.h"
 #include "history/history_file.h"
+#include "history/history_html.h"
 #include "history/history_json.h"
+#include "history/history_output.h"
 #include "history/history_page.h"
 #include "platform/console.h"
 #include "platform/directory_lock.h"
@@ -27,17 +30,21 @@ constexpr std::string_view usageLines =
     "TVNHIST - the Tolvane history of the last days\n"
     "Scans the BBS's activity log as TOLVAN30 does, keeps the day's counters and\n"
     "its calls in each hour in a history file (a line a day, at most 400 days),\n"
-    "and writes the last days as a display file with bars (@XY@ codes), or as JSON.\n"
+    "and writes the last days as a display file with bars (@XY@ codes), as an HTML\n"
+    "page, or as JSON.\n"
     "\n"
-    "Usage: TVNHIST [--days N] [--history FILE] [-o FILE | --json] TOLVAN1.CFG\n"
+    "Usage: TVNHIST [--days N] [--history FILE] [--html] [-o FILE] TOLVAN1.CFG\n"
+    "       TVNHIST [--days N] [--history FILE] --json TOLVAN1.CFG\n"
     "       TVNHIST --help | -h      this text\n"
     "       TVNHIST --version | -V   the version\n"
     "\n"
     "  --days N         the days the page shows, 1 to 31 (7 when not given)\n"
     "  --history FILE   the history file (TOLVANE.HIS in the current directory)\n"
     "  -o FILE          the page to FILE, replaced safely (else standard output)\n"
-    "  --json           the kept days as JSON on standard output instead of the\n"
-    "                   page (with --days, the days the page would show)\n"
+    "  --html           the page as one HTML page with charts and today's callers\n"
+    "  --json           the kept days and today's callers as JSON on standard\n"
+    "                   output instead of the page (with --days, the days the\n"
+    "                   page would show)\n"
     "\n"
     "A damaged history file, or one that is no history, stops the run with error\n"
     "106 at its line, and the file is left as it was.\n"
@@ -55,6 +62,7 @@ struct HistoryRequest {
   std::string historyPath = defaultHistoryName;
   std::string outputPath;  // empty: standard output
   bool json = false;
+  bool html = false;
   int configs = 0;
   std::string configPath;
 };
@@ -83,6 +91,8 @@ bool ReadArguments(int argc, const char* const* argv, HistoryRequest& request) {
       request.outputPath = value;
     } else if (argument == "--json") {
       request.json = true;
+    } else if (argument == "--html") {
+      request.html = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return false;
     } else {
@@ -91,7 +101,8 @@ bool ReadArguments(int argc, const char* const* argv, HistoryRequest& request) {
     }
   }
   bool pageToFile = !request.outputPath.empty();
-  return request.configs == 1 && !request.configPath.empty() && !(pageToFile && request.json);
+  return request.configs == 1 && !request.configPath.empty() && !(pageToFile && request.json) &&
+         !(request.html && request.json);
 }
 
 // Stops with access denied, before anything is written, when the history
@@ -160,9 +171,19 @@ int RunHistory(int argc, const char* const* argv) {
   HistoryDay today = ScanDay();
   std::vector<HistoryDay> days = KeepInHistory(request.historyPath, today);
   std::vector<HistoryDay> window = DaysUpTo(days, today.date, request.days);
-  if (request.json) {
-    WriteStandardOutput(HistoryJson(request.daysGiven ? window : days));
-    FlushStandardOutput();
+  if (request.json || request.html) {
+    // Today's callers, read from the logs again as they are written.
+    DayCallers callers;
+    OpenDayCallers(callers);
+    HistoryOutput output;
+    OpenHistoryOutput(output, request.outputPath);
+    if (request.json) {
+      WriteHistoryJson(output, request.daysGiven ? window : days, today.date, callers);
+    } else {
+      WriteHistoryHtml(output, window, today.date, request.days, &callers);
+    }
+    CloseHistoryOutput(output);
+    CloseDayCallers(callers);
   } else {
     WritePage(request, HistoryPageLines(window, today.date, request.days));
   }
