@@ -37,7 +37,7 @@ constexpr std::string_view style =
     "thead th { border-bottom: 2px solid var(--line); }\n"
     "td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }\n"
     "tfoot th, tfoot td { font-weight: bold; }\n"
-    "svg.chart { display: block; width: 100%; max-width: 44rem; height: auto; }\n"
+    "svg.chart { display: block; width: 100%; max-width: 38rem; height: auto; }\n"
     "svg.chart text { fill: var(--text); font-size: 12px; font-family: system-ui, sans-serif; }\n"
     "svg.chart .bar { fill: var(--bar); }\n"
     "svg.chart .axis { stroke: var(--dim); stroke-width: 1; }\n";
