@@ -264,6 +264,7 @@ TEST_F(HistoryRun, RefusesAWrongCommandLine) {
       {"--days", "0", "T.CFG"}, {"--days", "32", "T.CFG"}, {"--days", "x", "T.CFG"}, {"--days", "-1", "T.CFG"},
       {"--days", "007", "T.CFG"}, {"T.CFG", "--days"}, {"--json", "-o", "P.BBS", "T.CFG"}, {"-x", "T.CFG"},
       {"T.CFG", "U.CFG"}, {"--days", "7"}, {""}, {"--history", "", "T.CFG"}, {"-o", "", "T.CFG"},
+      {"--html", "--json", "T.CFG"}, {"--json", "--html", "-o", "P.HTM", "T.CFG"},
   };
   for (const std::vector<std::string>& arguments : wrong) {
     EXPECT_EQ(RunHistoryWith(arguments), 1) << arguments[0];

@@ -2,7 +2,7 @@
 # TVNHIST as a program: its usage and exit codes, the page on standard
 # output (CR LF, ending in @PAUSE@), the JSON document, a failed write of
 # standard output, and the same little memory for a log of 10,000 lines as
-# for one of 1,000,000.
+# for one of 1,000,000, for the page, the HTML page and the JSON.
 # Usage: tvnhist_test.sh BIN_DIR SOURCE_DIR
 set -u
 source "${BASH_SOURCE[0]%/*}/check_support.bash"
@@ -22,7 +22,8 @@ cd "$work" || exit 1
 expect "no argument: exit code" "$?" 0
 grep -q '^Usage: TVNHIST \[--days N\]' out || fail "no argument: no usage on standard output"
 expect "no argument: standard error" "$(cat err)" ""
-for arguments in "--days 0 TOLVAN1.CFG" "--days 32 TOLVAN1.CFG" "--json -o X.BBS TOLVAN1.CFG" "--days"; do
+for arguments in "--days 0 TOLVAN1.CFG" "--days 32 TOLVAN1.CFG" "--json -o X.BBS TOLVAN1.CFG" "--days" \
+  "--html --json TOLVAN1.CFG"; do
   # shellcheck disable=SC2086
   "$history" $arguments > out 2> err
   expect "$arguments: exit code" "$?" 1
@@ -60,25 +61,32 @@ PY
 
 # A failed write of standard output: the page, and the usage of --help.
 if [ -w /dev/full ]; then
-  for arguments in TOLVAN1.CFG --help; do
+  for arguments in TOLVAN1.CFG "--html TOLVAN1.CFG" "--json TOLVAN1.CFG" --help; do
+    # shellcheck disable=SC2086
     "$history" $arguments > /dev/full 2> err
     expect "full, $arguments: exit code" "$?" 101
     expect "full, $arguments: the report" "$(cat err)" "Runtime error 101 at write of standard output."
   done
 fi
 
-# The peak memory of a run on a log of $1 lines, in KiB.
+# The peak memory of a run on a log of $1 lines, in KiB, with the
+# options after it: the HTML page and the JSON hold no more than a call of
+# the log at a time.
 peak_memory() {
   "$bin_dir/generate_log" "$1" 7 > ACTIVITY.LOG
   python3 -c '
 import resource, subprocess, sys
 subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$history" -o WEEK.BBS TOLVAN1.CFG
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$history" "${@:2}" TOLVAN1.CFG
 }
 if [ -x "$bin_dir/generate_log" ]; then
-  small=$(peak_memory 10000)
-  large=$(peak_memory 1000000)
-  ((large - small < 512)) || fail "memory: $small KiB for 10,000 lines, $large KiB for 1,000,000"
+  for output in "-o WEEK.BBS" "--html -o DAYS.HTM" "--json"; do
+    # shellcheck disable=SC2086
+    small=$(peak_memory 10000 $output)
+    # shellcheck disable=SC2086
+    large=$(peak_memory 1000000 $output)
+    ((large - small < 512)) || fail "memory, $output: $small KiB for 10,000 lines, $large KiB for 1,000,000"
+  done
 fi
 
 finish_checks "All TVNHIST checks passed"
