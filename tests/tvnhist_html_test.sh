@@ -21,8 +21,10 @@ results=$PWD
 cp -r "$source_dir/examples/." "$work/"
 cd "$work" || exit 1
 
-# The example's log with hostile callers after it, and a history of five of
-# the six days before today (one of them without calls).
+# The example's log with hostile callers after it, a BBS's name with markup
+# and an escape byte in the configuration, and a history of five of the six
+# days before today (one of them without calls).
+sed -i $'6s/.*/Gullwing <Harbour> "\e[2J" BBS\r/' TOLVAN1.CFG
 printf '%s\r\n' '23:40 <script>alert(1)</script> [2] - "&'"'"' at 14400 bps' '23:41 New user added' \
   '23:50 X Time Logged: 10 with 50 left' '23:52 A&amp;B [1] - <b>TOWN</b> at 2400 bps' \
   '23:59 X Time Logged: 7 with 3 left' >> ACTIVITY.LOG
@@ -47,6 +49,7 @@ expect "html: output" "$(cat out err)" ""
 expect "json: exit code" "$?" 0
 python3 "$source_dir/tests/check_history_html.py" page DAYS.HTM TOLVANE.HIS days.json || fail "the page's checks"
 grep -qF '&lt;script&gt;alert(1)&lt;/script&gt;' DAYS.HTM || fail "the hostile name is not escaped"
+grep -qF '<h1>Gullwing &lt;Harbour&gt; "←[2J" BBS</h1>' DAYS.HTM || fail "the BBS's name is not escaped"
 python3 - days.json << 'PY' || fail "json: the hostile callers"
 import json, sys
 calls = json.load(open(sys.argv[1]))['callers']['calls']
