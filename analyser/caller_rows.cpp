@@ -168,9 +168,9 @@ void WriteCallerRow() {
   EndCallerRow();
 }
 
-std::string CallerRowText() {
-  char row[rowLength + RowCell::room];
-  return std::string(row, ComposeRow(row));
+void CallerRowText(std::string& row) {
+  char made[rowLength + RowCell::room];
+  row.assign(made, ComposeRow(made));
 }
 
 void EndCallerRow() {

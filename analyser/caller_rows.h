@@ -66,9 +66,9 @@ void TakeMinutes(std::string_view line);
 // Appends the row to the work file and puts back the marks and colour.
 void WriteCallerRow();
 
-// The row as WriteCallerRow writes it, for a program that keeps no work
-// file; EndCallerRow then puts back the marks and colour.
-std::string CallerRowText();
+// The row as WriteCallerRow writes it, into `row`, for a program that
+// keeps no work file; EndCallerRow then puts back the marks and colour.
+void CallerRowText(std::string& row);
 void EndCallerRow();
 
 // The time cell of a row as WriteCallerRow wrote it: the time as the row

@@ -1,5 +1,8 @@
 #include "history/day_callers.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "analyser/bulletin.h"
 #include "analyser/classify.h"
 #include "analyser/run_state.h"
@@ -21,26 +24,25 @@ std::string NodeOf(std::string_view logName) {
   return std::string(logName.substr(0, logName.rfind('.')));
 }
 
-std::string CellText(const RowCell& cell) {
-  std::string_view text = TrimTrailingBlanks(cell.Text());
-  return std::string(text.substr(std::min(text.find_first_not_of(' '), text.size())));
+// The cell's text without the blanks that fit it to its column.
+void TakeCell(std::string& text, const RowCell& cell) {
+  std::string_view trimmed = TrimTrailingBlanks(cell.Text());
+  text.assign(trimmed.substr(std::min(trimmed.find_first_not_of(' '), trimmed.size())));
 }
 
 // The call of the complete caller row, which is then put back.
-DayCall CallOfRow(const std::string& node) {
-  DayCall call;
-  call.time = CellText(callerRow.time);
-  call.name = CellText(callerRow.name);
-  call.place = CellText(callerRow.from);
-  call.speed = CellText(callerRow.baud);
-  call.minutes = CellText(callerRow.minutes);
+void TakeCall(DayCall& call, const std::string& node) {
+  TakeCell(call.time, callerRow.time);
+  TakeCell(call.name, callerRow.name);
+  TakeCell(call.place, callerRow.from);
+  TakeCell(call.speed, callerRow.baud);
+  TakeCell(call.minutes, callerRow.minutes);
   call.newUser = callerRow.newUserMark != defaultNewUserMark;
   call.droppedCarrier = callerRow.carrierMark != defaultCarrierMark;
   call.noActivity = callerRow.sleeperMark != defaultSleeperMark;
   call.exceededTime = callerRow.exceededMark != defaultExceededMark;
-  call.node = node;
+  call.node.assign(node);
   EndCallerRow();
-  return call;
 }
 
 // Reads the log on to its next call that the colour page would list, each
@@ -53,9 +55,10 @@ void TakeNextCall(LogCalls& calls) {
   while (!calls.pending && !calls.ended) {
     bool last = calls.lastLineRead;
     bool ended = ClassifyIntoRow(calls.lines->line, /*skipping*/ !last);
-    if (ended && (!AnyoneExcluded() || !IsExcluded(CallerRowText()))) {
-      calls.timeCell = callerRow.time.Text();
-      calls.call = CallOfRow(calls.node);
+    if (ended && AnyoneExcluded()) CallerRowText(calls.rowText);
+    if (ended && (!AnyoneExcluded() || !IsExcluded(calls.rowText))) {
+      calls.timeCell.assign(callerRow.time.Text());
+      TakeCall(calls.call, calls.node);
       calls.pending = true;
     } else if (ended) {
       EndCallerRow();
@@ -94,7 +97,7 @@ bool NextDayCall(DayCallers& callers, DayCall& call) {
     if (calls->pending && (next == nullptr || calls->timeCell < next->timeCell)) next = calls.get();
   }
   if (next == nullptr) return false;
-  call = std::move(next->call);
+  std::swap(call, next->call);  // each keeps the other's texts to fill again
   TakeNextCall(*next);
   return true;
 }

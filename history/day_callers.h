@@ -56,6 +56,7 @@ struct LogCalls {
   bool pending = false;
   DayCall call;
   std::string timeCell;  // the call's time cell, untrimmed, as the merge compares it
+  std::string rowText;   // the row as the colour page has it, for the exclusions
 };
 
 
@@ -68,7 +69,8 @@ struct DayCallers {
 void OpenDayCallers(DayCallers& callers);
 
 // The next call of the day: of the smallest time, on equal times of the
-// log first in name order; false when there is none left.
+// log first in name order; false when there is none left. The texts of
+// `call` are reused: a stream of calls makes no new ones.
 bool NextDayCall(DayCallers& callers, DayCall& call);
 
 // Closes the logs still open.

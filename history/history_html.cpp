@@ -44,6 +44,10 @@ constexpr std::string_view style =
 
 std::string Html(std::string_view text) { return Cp437ToHtml(text); }
 
+void PutHtml(HistoryOutput& out, std::string_view text) {
+  for (char character : text) PutOutput(out, Cp437ToHtmlGlyph(static_cast<unsigned char>(character)));
+}
+
 // A number in SVG units: to a tenth, without a trailing ".0".
 std::string Units(double value) {
   std::string text = RealToText(value, 0, 1);
@@ -197,13 +201,33 @@ void PutCallers(HistoryOutput& out, DayCallers& callers, const CalendarDate& tod
                      std::string(nodes ? "<th scope=\"col\">Node</th>" : "") + "</tr></thead>\n<tbody>\n");
   DayCall call;
   while (NextDayCall(callers, call)) {
-    std::string marks;
-    for (const CallMark& mark : callMarks) {
-      if (call.*mark.flag) marks += (marks.empty() ? "" : ", ") + std::string(mark.words);
+    // Piece by piece into the output, so that a call makes no new texts.
+    PutOutput(out, "<tr>");
+    const std::string* cells[] = {&call.time, &call.name, &call.place};
+    for (const std::string* cell : cells) {
+      PutOutput(out, "<td>");
+      PutHtml(out, *cell);
+      PutOutput(out, "</td>");
     }
-    PutOutput(out, "<tr><td>" + Html(call.time) + "</td><td>" + Html(call.name) + "</td><td>" + Html(call.place) +
-                       "</td><td class=\"n\">" + Html(call.speed) + "</td><td class=\"n\">" + Html(call.minutes) +
-                       "</td><td>" + marks + "</td>" + (nodes ? "<td>" + Html(call.node) + "</td>" : "") + "</tr>\n");
+    PutOutput(out, "<td class=\"n\">");
+    PutHtml(out, call.speed);
+    PutOutput(out, "</td><td class=\"n\">");
+    PutHtml(out, call.minutes);
+    PutOutput(out, "</td><td>");
+    bool first = true;
+    for (const CallMark& mark : callMarks) {
+      if (!(call.*mark.flag)) continue;
+      if (!first) PutOutput(out, ", ");
+      PutOutput(out, mark.words);
+      first = false;
+    }
+    PutOutput(out, "</td>");
+    if (nodes) {
+      PutOutput(out, "<td>");
+      PutHtml(out, call.node);
+      PutOutput(out, "</td>");
+    }
+    PutOutput(out, "</tr>\n");
   }
   PutOutput(out, "</tbody>\n</table>\n</div>\n");
 }

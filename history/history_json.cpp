@@ -1,5 +1,7 @@
 #include "history/history_json.h"
 
+#include <utility>
+
 #include "platform/cp437.h"
 
 namespace {
@@ -28,26 +30,43 @@ std::string DaysJson(const std::vector<HistoryDay>& days) {
 }
 
 // A text of code page 437 as a JSON string of UTF-8.
-std::string JsonText(std::string_view text) {
-  std::string json = "\"";
+void PutJsonText(HistoryOutput& output, std::string_view text) {
+  PutOutput(output, "\"");
   for (char character : text) {
-    if (character == '"' || character == '\\') json += '\\';
-    json += Cp437ToUtf8(static_cast<unsigned char>(character));
+    if (character == '"' || character == '\\') PutOutput(output, "\\");
+    PutOutput(output, Cp437ToUtf8(static_cast<unsigned char>(character)));
   }
-  return json + "\"";
+  PutOutput(output, "\"");
 }
 
-std::string CallJson(const DayCall& call) {
-  std::string json = "{\"time\": " + JsonText(call.time) + ", \"name\": " + JsonText(call.name) +
-                     ", \"place\": " + JsonText(call.place) + ", \"speed\": " + JsonText(call.speed) +
-                     ", \"minutes\": " + JsonText(call.minutes) + ", \"marks\": [";
+// The call's object, piece by piece into the output, so that a call makes
+// no new texts.
+void PutCall(HistoryOutput& output, const DayCall& call) {
+  const std::pair<std::string_view, const std::string*> cells[] = {
+      {"{\"time\": ", &call.time},          {", \"name\": ", &call.name},
+      {", \"place\": ", &call.place},       {", \"speed\": ", &call.speed},
+      {", \"minutes\": ", &call.minutes},
+  };
+  for (const auto& [key, text] : cells) {
+    PutOutput(output, key);
+    PutJsonText(output, *text);
+  }
+  PutOutput(output, ", \"marks\": [");
   bool first = true;
   for (const CallMark& mark : callMarks) {
     if (!(call.*mark.flag)) continue;
-    json += (first ? "\"" : ", \"") + std::string(mark.name) + "\"";
+    PutOutput(output, first ? "\"" : ", \"");
+    PutOutput(output, mark.name);
+    PutOutput(output, "\"");
     first = false;
   }
-  return json + "], \"node\": " + (call.node.empty() ? std::string("null") : JsonText(call.node)) + "}";
+  PutOutput(output, "], \"node\": ");
+  if (call.node.empty()) {
+    PutOutput(output, "null");
+  } else {
+    PutJsonText(output, call.node);
+  }
+  PutOutput(output, "}");
 }
 
 }  // namespace
@@ -61,7 +80,8 @@ void WriteHistoryJson(HistoryOutput& output, const std::vector<HistoryDay>& days
   DayCall call;
   bool first = true;
   while (NextDayCall(callers, call)) {
-    PutOutput(output, (first ? "\n    " : ",\n    ") + CallJson(call));
+    PutOutput(output, first ? "\n    " : ",\n    ");
+    PutCall(output, call);
     first = false;
   }
   PutOutput(output, first ? "]}\n}\n" : "\n  ]}\n}\n");
