@@ -54,20 +54,6 @@ void WriteTableHead(TextWriter& page) {
   WriteTextLine(page, FrameLine("", '\xCC', '\xCE', '\xB9', callerCellWidths));
 }
 
-bool IsExcluded(std::string_view row) {
-  for (const std::string& name : run.settings.excludeNames) {
-    if (!name.empty() && row.find(name) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
-bool AnyoneExcluded() {
-  for (const std::string& name : run.settings.excludeNames) {
-    if (!name.empty()) return true;
-  }
-  return false;
-}
-
 // One log's rows in WORK.DAT, read from where they begin up to where the
 // next log's begin.
 struct LogRows {
@@ -143,6 +129,20 @@ void WriteFooter(TextWriter& page) {
 }
 
 }  // namespace
+
+bool IsExcluded(std::string_view row) {
+  for (const std::string& name : run.settings.excludeNames) {
+    if (!name.empty() && row.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool AnyoneExcluded() {
+  for (const std::string& name : run.settings.excludeNames) {
+    if (!name.empty()) return true;
+  }
+  return false;
+}
 
 void WriteColourPage(TextReader& written) {
   TextReader& rows = workRows;

@@ -250,6 +250,7 @@ void Pause(int milliseconds) {
   test.screensAtPauses.push_back(image);
 }
 CalendarDate TodayDate() { return test.date; }
+int MinutesOfDay() { return 12 * 60 + 34; }  // a fixed time of day: the pages made are the same every run
 void SeedRandom() {}
 void HandleTerminatingSignals() {}
 
