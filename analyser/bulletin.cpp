@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "analyser/caller_rows.h"
-#include "analyser/page_text.h"
-#include "analyser/run_state.h"
+#include "analyser/display_file.h"
 #include "analyser/statistics.h"
+#include "daily/caller_rows.h"
+#include "daily/page_text.h"
 #include "platform/console.h"
 #include "platform/dos_paths.h"
 #include "platform/text.h"
@@ -23,7 +23,7 @@ constexpr int callerCellWidths[] = {5, 29, 24, 6, 4, 4};
 // The drawn header file, or the title box when none was drawn or it is not
 // there (a line after the run names the file looked for: a headers path
 // without its final separator is the usual cause).
-void WriteTitle(TextWriter& page) {
+void WriteTitle(const AnalyserRun& run, TextWriter& page) {
   TextReader header;
   // A header that is no regular file, or behind another user's link, is
   // one that is not there.
@@ -39,7 +39,7 @@ void WriteTitle(TextWriter& page) {
   CloseTextReader(header);
 }
 
-void WriteTableHead(TextWriter& page) {
+void WriteTableHead(const AnalyserRun& run, TextWriter& page) {
   WriteTextLine(page, "");
   WriteTextLine(page, "@0A@" + CentreText("SysOp: " + run.settings.sysopName, 79));
   WriteTextLine(page, "@0E@" + CentreText("Report for: " + TodayText(), 79));
@@ -80,7 +80,7 @@ void TakeNextRow(LogRows& rows) {
 // time cell (compared byte by byte, an empty one first), on equal times
 // the row of the log read first; each log's rows in their own order.
 // `first` reads WORK.DAT from its start.
-void MergeCallerRows(TextReader& first, TextWriter& page) {
+void MergeCallerRows(const AnalyserRun& run, TextReader& first, TextWriter& page) {
   const std::vector<std::uint64_t>& begin = run.logRowsBegin;
   std::vector<LogRows> logs(begin.size());
   for (std::size_t i = 0; i < logs.size(); ++i) {
@@ -98,7 +98,7 @@ void MergeCallerRows(TextReader& first, TextWriter& page) {
       if (rows.hasRow && (next == nullptr || TimeCellOf(rows.row) < TimeCellOf(next->row))) next = &rows;
     }
     if (next == nullptr) break;
-    if (!IsExcluded(next->row)) WriteTextLine(page, next->row);
+    if (!IsExcluded(run.settings, next->row)) WriteTextLine(page, next->row);
     TakeNextRow(*next);
   }
   for (std::size_t i = 1; i < logs.size(); ++i) {
@@ -106,14 +106,14 @@ void MergeCallerRows(TextReader& first, TextWriter& page) {
   }
 }
 
-void WriteCallerRows(TextReader& rows, TextWriter& page) {
+void WriteCallerRows(const AnalyserRun& run, TextReader& rows, TextWriter& page) {
   if (run.logRowsBegin.size() > 1) {
-    MergeCallerRows(rows, page);
-  } else if (AnyoneExcluded()) {
+    MergeCallerRows(run, rows, page);
+  } else if (AnyoneExcluded(run.settings)) {
     std::string row;
     while (!TextAtEnd(rows)) {
       ReadTextLine(rows, row, maxTextLength);
-      if (!IsExcluded(row)) WriteTextLine(page, row);
+      if (!IsExcluded(run.settings, row)) WriteTextLine(page, row);
     }
   } else {
     CopyOwnTextFile(rows, page);  // every row, as WriteCallerRow wrote it
@@ -121,7 +121,7 @@ void WriteCallerRows(TextReader& rows, TextWriter& page) {
   WriteTextLine(page, FrameLine("@01@", '\xC8', '\xCA', '\xBC', callerCellWidths));
 }
 
-void WriteFooter(TextWriter& page) {
+void WriteFooter(const AnalyserRun& run, TextWriter& page) {
   WriteTextLine(page, "@0C@" + CentreText("\xB0\xB1\xB2 Tolvane " + run.versionText + " \xB2\xB1\xB0", 79));
   WriteTextLine(page, "@0C@" + CentreText(footerCredit, 79));
   WriteTextLine(page, "@0E@" + CentreText(footerSecondCredit, 79));
@@ -130,29 +130,15 @@ void WriteFooter(TextWriter& page) {
 
 }  // namespace
 
-bool IsExcluded(std::string_view row) {
-  for (const std::string& name : run.settings.excludeNames) {
-    if (!name.empty() && row.find(name) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
-bool AnyoneExcluded() {
-  for (const std::string& name : run.settings.excludeNames) {
-    if (!name.empty()) return true;
-  }
-  return false;
-}
-
-void WriteColourPage(TextReader& written) {
-  TextReader& rows = workRows;
+void WriteColourPage(AnalyserRun& run, TextReader& written) {
+  TextReader& rows = run.workRows;
   TextWriter page;
-  CreateDisplayFile(page, run.settings.colorOutputPath, run.settings.ripOutputPath);
-  WriteTitle(page);
-  WriteTableHead(page);
-  WriteCallerRows(rows, page);
-  WriteStatisticsBlock(page);
-  WriteFooter(page);
+  CreateDisplayFile(run, page, run.settings.colorOutputPath, run.settings.ripOutputPath);
+  WriteTitle(run, page);
+  WriteTableHead(run, page);
+  WriteCallerRows(run, rows, page);
+  WriteStatisticsBlock(page, run.counters, run.settings);
+  WriteFooter(run, page);
   CloseTextReader(rows);
   // The page is complete on disk before its rows are given up.
   CloseTextWriterToRead(page, written);

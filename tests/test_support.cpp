@@ -81,9 +81,14 @@ int ExitOrStopNumber(const std::function<int()>& program) {
 
 }  // namespace
 
-int RunAnalyserWith(const std::string& argument) {
+int RunAnalyserWith(const std::string& argument, AnalyserRun& run) {
   const char* argv[] = {"TOLVAN30", argument.c_str(), nullptr};
-  return ExitOrStopNumber([&] { return RunAnalyser(2, argv); });
+  return ExitOrStopNumber([&] { return RunAnalyser(run, 2, argv); });
+}
+
+int RunAnalyserWith(const std::string& argument) {
+  AnalyserRun run;
+  return RunAnalyserWith(argument, run);
 }
 
 int RunHistoryWith(const std::vector<std::string>& arguments) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "analyser/run_state.h"
+
 // A fresh directory made the current one for the life of the object, then
 // removed with everything in it and the old current directory restored.
 struct ScopedWorkDirectory {
@@ -31,9 +33,11 @@ std::vector<std::string> CrLfLines(const std::string& text);
 std::vector<std::string> ReadTextLines(const std::string& path, std::size_t capacity);
 
 // Runs the analyser in-process on the test platform with the one argument,
-// after TestResetPlatform has been done by the caller; returns the exit
-// code, or the run-time error number when it stopped.
+// after TestResetPlatform has been done by the caller, in a run of its own
+// or in `run`, which the test then reads; returns the exit code, or the
+// run-time error number when it stopped.
 int RunAnalyserWith(const std::string& argument);
+int RunAnalyserWith(const std::string& argument, AnalyserRun& run);
 
 // The same for TVNHIST with its arguments.
 int RunHistoryWith(const std::vector<std::string>& arguments);
