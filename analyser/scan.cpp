@@ -62,13 +62,27 @@ void EchoLine(std::string_view line) { WriteLine(line.substr(0, echoWidth)); }
 // file, as a run over that log alone would have it: the caller row starts
 // afresh and the log's last line has its own step. The counters and the
 // spinner go on from the logs before.
-// The line's findings counted and taken into the row, which a call's last
-// line writes.
-[[gnu::always_inline]] inline void TakeLine(AnalyserRun& run, std::string_view line, const LineFindings& findings,
-                                            bool localsHidden) {
+// A line that holds some phrase (`found`, see FindLinePhrases): its
+// findings counted and taken into the row, which a call's last line
+// writes; false when the line is skipped. Out of line, and the one place
+// that classifies, counts and takes a line, so that the three are
+// compiled into it: the lines without a phrase, the most of a log, stay
+// in the scan's loop.
+[[gnu::noinline]] bool TakeFoundLine(AnalyserRun& run, std::string_view line, std::uint32_t found, bool skipping,
+                                     bool localsHidden) {
+  LineFindings findings = ClassifyFound(line, found, skipping);
+  if (findings.skipped) return false;
   CountFindings(run.counters, findings, localsHidden);
   TakeFindings(run.callerRow, line, findings);
   if (findings.timeLogged) WriteCallerRow(run.workFile, run.callerRow);
+  return true;
+}
+
+// The line classified, counted and taken; false when it is skipped.
+[[gnu::always_inline]] inline bool TakeLine(AnalyserRun& run, std::string_view line, bool skipping,
+                                            bool localsHidden) {
+  std::uint32_t found = FindLinePhrases(line);
+  return found == 0 || TakeFoundLine(run, line, found, skipping, localsHidden);
 }
 
 void ScanLog(AnalyserRun& run, TextReader& log) {
@@ -83,16 +97,14 @@ void ScanLog(AnalyserRun& run, TextReader& log) {
   bool localsHidden = LocalsHidden(run.settings);
   do {
     if (shown) TurnSpinnerOf(spinner, run.progressStep);
-    LineFindings findings = ClassifyLine(lines.line, /*skipping*/ true);
-    if (findings.skipped) continue;
-    TakeLine(run, lines.line, findings, localsHidden);
+    if (!TakeLine(run, lines.line, /*skipping*/ true, localsHidden)) continue;
     if (shown) {
       EchoLine(lines.line);
       ++run.progressStep;
     }
   } while (NextLogLine(lines));
   // The line read last, apart (see LogLines).
-  TakeLine(run, lines.line, ClassifyLine(lines.line, /*skipping*/ false), localsHidden);
+  TakeLine(run, lines.line, /*skipping*/ false, localsHidden);
 }
 
 // Every log in turn, each read to the end it has when its turn comes, the

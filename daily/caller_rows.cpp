@@ -113,8 +113,9 @@ void RightAlignText(RowCell& cell, std::string_view text, int width) { FitRight(
 
 namespace {
 
-// The logon's cells: time, name, place and speed.
-void TakeLogon(CallerRow& row, std::string_view line, int placeEnd, std::string_view speedText) {
+// The logon's cells: time, name, place and speed. Out of line, a logon
+// line being one of several.
+[[gnu::noinline]] void TakeLogon(CallerRow& row, std::string_view line, int placeEnd, std::string_view speedText) {
   std::string_view time = TakePiece(line, 1, timeWidth);
   FitLeft(row.time, time, static_cast<int>(time.size()));  // as long as the line gives it
   std::string_view name = TakePiece(line, 7, FindText(line, "[") - 7);
@@ -164,7 +165,8 @@ namespace {
 
 }  // namespace
 
-void WriteCallerRow(TextWriter& workFile, CallerRow& row) {
+// Out of line: its buffer would cost every caller of it a stack guard.
+[[gnu::noinline]] void WriteCallerRow(TextWriter& workFile, CallerRow& row) {
   char made[rowLength + RowCell::room];
   WriteTextLine(workFile, std::string_view(made, ComposeRow(row, made)));
   EndCallerRow(row);
