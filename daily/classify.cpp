@@ -165,26 +165,44 @@ SpeedsInLine FindSpeeds(std::string_view line, const BpsInLine& bps) {
   return speeds;
 }
 
+// The logons of a logon line, as FindLogons gives them: small enough to
+// come back in two registers, so that the findings need no place in
+// memory.
+struct LogonsFound {
+  std::uint32_t logons = 0;
+  std::int32_t placeEnd = 0;
+  std::uint32_t otherStart = 0;  // a speed of no column of its own: its digits in the line
+  std::uint32_t otherLength = 0;
+};
+static_assert(sizeof(LogonsFound) <= 16);
+
 // Out of line, as are the minutes below: most lines hold neither, and the
 // path of those stays a few steps (without both, all that each needs would
 // be saved and restored for every line).
-[[gnu::noinline]] void FindLogons(LineFindings& findings, std::string_view line, std::uint32_t found) {
+[[gnu::noinline]] LogonsFound FindLogons(std::string_view line, std::uint32_t found) {
+  LogonsFound logons;
   BpsInLine bps = FindBps(line);
-  findings.placeEnd = PlaceEnd(line, found & localLogonBit, bps);
-  if (found & localLogonBit) {
-    findings.logons |= localLogonFound;
-    findings.speedText = localLogon.baudText;
-  }
-  if (!(found & speedBit)) return;
+  logons.placeEnd = PlaceEnd(line, found & localLogonBit, bps);
+  if (found & localLogonBit) logons.logons |= localLogonFound;
+  if (!(found & speedBit)) return logons;
   SpeedsInLine speeds = FindSpeeds(line, bps);
   if (speeds.listed != 0) {
-    findings.logons |= speeds.listed * ListedSpeedFound(0);
-    // The row shows the last speed taken, that of the fastest listed.
-    findings.speedText = speedPhrases[std::bit_width(speeds.listed) - 1].baudText;
+    logons.logons |= speeds.listed * ListedSpeedFound(0);
   } else if (!speeds.firstDigits.empty()) {
-    findings.logons |= otherSpeedFound;
-    findings.speedText = speeds.firstDigits;
+    logons.logons |= otherSpeedFound;
+    logons.otherStart = static_cast<std::uint32_t>(speeds.firstDigits.data() - line.data());
+    logons.otherLength = static_cast<std::uint32_t>(speeds.firstDigits.size());
   }
+  return logons;
+}
+
+// The speed the row shows: that of the last logon phrase taken, a speed of
+// no column of its own, else the fastest listed, else "Local".
+std::string_view SpeedTextOf(std::string_view line, const LogonsFound& logons) {
+  if (logons.logons & otherSpeedFound) return line.substr(logons.otherStart, logons.otherLength);
+  std::uint32_t listed = logons.logons / ListedSpeedFound(0);
+  if (listed != 0) return speedPhrases[std::bit_width(listed) - 1].baudText;
+  return localLogon.baudText;
 }
 
 // The call's minutes, between "Time Logged:" and "with".
@@ -198,7 +216,12 @@ SpeedsInLine FindSpeeds(std::string_view line, const BpsInLine& bps) {
 // it holds.
 LineFindings FindingsOf(std::string_view line, std::uint32_t found) {
   LineFindings findings;
-  if (found & (localLogonBit | speedBit)) FindLogons(findings, line, found);
+  if (found & (localLogonBit | speedBit)) {
+    LogonsFound logons = FindLogons(line, found);
+    findings.logons = logons.logons;
+    findings.placeEnd = logons.placeEnd;
+    findings.speedText = SpeedTextOf(line, logons);
+  }
   findings.counted = (found & countedBits) / CountedBit(0);
   findings.events = (found & eventBits) / EventBit(0);
   if (found & timeLoggedBit) {
