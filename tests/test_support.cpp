@@ -11,8 +11,8 @@
 
 #include "analyser/start.h"
 #include "history/history.h"
-#include "platform/runtime_error.h"
-#include "platform/text_reader.h"
+#include "platform/files/text_reader.h"
+#include "platform/system/runtime_error.h"
 
 namespace {
 
