@@ -13,7 +13,7 @@
 #include "history/history_html.h"
 #include "history/history_output.h"
 #include "history/history_page.h"
-#include "platform/runtime_error.h"
+#include "platform/system/runtime_error.h"
 #include "tests/test_support.h"
 
 namespace {
