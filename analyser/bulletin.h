@@ -2,7 +2,7 @@
 // table, statistics and footer.
 #pragma once
 #include "analyser/run_state.h"
-#include "platform/text_reader.h"
+#include "platform/files/text_reader.h"
 
 // Writes the colour display file from WORK.DAT, then deletes WORK.DAT.
 // `written` is left open on the page just written, at its start, for the

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "analyser/run_state.h"
-#include "platform/text_writer.h"
+#include "platform/files/text_writer.h"
 
 // Creates the display file `output` to be replaced safely. Stops with
 // access denied at its create when it names the same file as an activity

@@ -12,8 +12,8 @@
 #include "daily/caller_rows.h"
 #include "daily/daily_counters.h"
 #include "daily/log_lines.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
 #include "settings/config_file.h"
 
 struct AnalyserRun {

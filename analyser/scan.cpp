@@ -5,10 +5,10 @@
 #include "daily/caller_rows.h"
 #include "daily/classify.h"
 #include "daily/log_lines.h"
-#include "platform/cells.h"
-#include "platform/console.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
+#include "platform/terminal/cells.h"
+#include "platform/terminal/console.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
 #include "screen/primitives.h"
 
 namespace {

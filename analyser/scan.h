@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "analyser/run_state.h"
-#include "platform/text_reader.h"
+#include "platform/files/text_reader.h"
 
 // Creates WORK.DAT and reads the logs of the run's logNames one after the other,
 // the first open from its first line (`log`, which then reads the others):

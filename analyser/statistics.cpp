@@ -6,7 +6,7 @@
 
 #include "daily/caller_rows.h"
 #include "daily/page_text.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The statistics block of the colour display file.
 #pragma once
 #include "daily/daily_counters.h"
-#include "platform/text_writer.h"
+#include "platform/files/text_writer.h"
 #include "settings/config_file.h"
 
 // Writes the title line and the thirteen lines of the day's counters, the

@@ -4,8 +4,8 @@
 #include <array>
 #include <initializer_list>
 
-#include "platform/byte_scan.h"
-#include "platform/text.h"
+#include "platform/text/byte_scan.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "daily/classify.h"
-#include "platform/text_writer.h"
+#include "platform/files/text_writer.h"
 #include "settings/config_file.h"
 
 // The bar between two cells of a table row, in the callers table and the

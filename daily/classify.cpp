@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "daily/phrase_search.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/system.h"
-#include "platform/text.h"
+#include "platform/system/system.h"
+#include "platform/text/text.h"
 
 namespace {
 

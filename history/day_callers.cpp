@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "daily/classify.h"
-#include "platform/dos_paths.h"
-#include "platform/text.h"
-#include "platform/text_reader.h"
+#include "platform/files/dos_paths.h"
+#include "platform/text/text.h"
+#include "platform/files/text_reader.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "daily/caller_rows.h"
 #include "daily/log_lines.h"
 #include "history/history_run.h"
-#include "platform/text_reader.h"
+#include "platform/files/text_reader.h"
 
 // A call of the day: its cells as the colour page shows them (code page
 // 437, disarmed, without the blanks that fit them to their columns), what

@@ -2,8 +2,8 @@
 
 #include "daily/classify.h"
 #include "daily/log_lines.h"
-#include "platform/text_reader.h"
-#include "platform/text.h"
+#include "platform/files/text_reader.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <span>
 
 #include "history/history_page.h"
-#include "platform/cp437.h"
-#include "platform/dos_paths.h"
-#include "platform/system.h"
-#include "platform/text.h"
+#include "platform/files/dos_paths.h"
+#include "platform/system/system.h"
+#include "platform/text/cp437.h"
+#include "platform/text/text.h"
 #include "settings/command_line.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "analyser/run_state.h"
 #include "daily/log_lines.h"
-#include "platform/test_platform.h"
+#include "platform/system/test_platform.h"
 #include "tests/test_support.h"
 
 namespace {

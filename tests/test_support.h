@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analyser/run_state.h"
+struct AnalyserRun;
 
 // A fresh directory made the current one for the life of the object, then
 // removed with everything in it and the old current directory restored.
@@ -32,17 +32,22 @@ std::vector<std::string> CrLfLines(const std::string& text);
 // Every line of the text file, read with ReadTextLine at `capacity`.
 std::vector<std::string> ReadTextLines(const std::string& path, std::size_t capacity);
 
+// The program's exit code, or the number of its stop, whose report
+// LastStopReport then gives.
+int ExitOrStopNumber(const std::function<int()>& program);
+
 // Runs the analyser in-process on the test platform with the one argument,
 // after TestResetPlatform has been done by the caller, in a run of its own
 // or in `run`, which the test then reads; returns the exit code, or the
-// run-time error number when it stopped.
+// run-time error number when it stopped. In analyser_run.cpp, which only
+// the tests of the analyser and above link.
 int RunAnalyserWith(const std::string& argument);
 int RunAnalyserWith(const std::string& argument, AnalyserRun& run);
 
-// The same for TVNHIST with its arguments.
+// The same for TVNHIST with its arguments, in history_run.cpp.
 int RunHistoryWith(const std::vector<std::string>& arguments);
 
-// The report of the last stop of RunAnalyserWith or RunHistoryWith ("" when it ended normally).
+// The report of the last stop of ExitOrStopNumber ("" when it ended normally).
 const std::string& LastStopReport();
 
 // Runs the operation in a child process, as user and group 65534 when the
