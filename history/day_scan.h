@@ -1,5 +1,6 @@
-// The day's figures out of the activity log, read by the analyser's own
-// reader and classifier, so that they are the colour page's figures.
+// The day's figures out of the activity log, read by the same line walk
+// and classifier as the analyser's scan, so that they are the colour
+// page's figures.
 #pragma once
 #include "history/history_file.h"
 #include "history/history_run.h"
