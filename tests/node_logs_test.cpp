@@ -252,6 +252,19 @@ TEST_F(NodeLogs, TheLogWindowGoesThroughTheLogsInTurn) {
   EXPECT_EQ(run.progressStep, 6);
 }
 
+// The lines of a log still in view when the next log is read stay as they
+// were: the next log is read into the same buffer.
+TEST_F(NodeLogs, TheLinesInViewStayWhenTheNextLogIsRead) {
+  WriteWholeFile("ONE1.LOG", "first\r\nsecond\r\nthird\r\nfourth\r\nlast of one\r\n");
+  WriteWholeFile("ONE2.LOG", std::string(60, 'z') + "\r\n" + std::string(60, 'y') + "\r\n");
+  ASSERT_EQ(Run(Config("ONE?.LOG")), 0) << LastStopReport();
+  const std::string shown[] = {"second", "third", "fourth", std::string(60, 'z'), ""};
+  for (int row = 19; row <= 23; ++row) {
+    std::string expected = shown[row - 19];
+    EXPECT_EQ(TestScreenRowAtPause(0, row).substr(2, 76), expected + std::string(76 - expected.size(), ' ')) << row;
+  }
+}
+
 // Without a terminal the lines are classified alone: the log window stays
 // blank and the spinner at its first step, and the pages are the same as a
 // run on a terminal makes.
