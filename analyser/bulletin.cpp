@@ -24,7 +24,10 @@ constexpr int callerCellWidths[] = {5, 29, 24, 6, 4, 4};
 // there (a line after the run names the file looked for: a headers path
 // without its final separator is the usual cause).
 void WriteTitle(TextWriter& page) {
-  if (!FileExists(run.headerPath)) {
+  TextReader header;
+  // A header that is no regular file, or behind another user's link, is
+  // one that is not there.
+  if (!FileExists(run.headerPath) || !TryOpenTextReader(header, run.headerPath)) {
     if (!run.headerPath.empty()) {
       WriteAfterScreen("Header file " + run.headerPath + " not found: the title box was used instead",
                        ConsoleStream::errors);
@@ -32,8 +35,6 @@ void WriteTitle(TextWriter& page) {
     for (const std::string& line : TitleBoxLines(run.settings.bbsName)) WriteTextLine(page, line);
     return;
   }
-  TextReader header;
-  OpenTextReader(header, run.headerPath);
   CopyTextFile(header, page);
   CloseTextReader(header);
 }
@@ -51,20 +52,6 @@ void WriteTableHead(TextWriter& page) {
                 "\xBA @0A@On  @01@\xBA          @0B@Caller             @01@\xBA          @0B@From          @01@\xBA"
                 "@0E@ Baud @01@\xBA@0F@Mins@01@\xBA@0D@Info@01@\xBA");
   WriteTextLine(page, FrameLine("", '\xCC', '\xCE', '\xB9', callerCellWidths));
-}
-
-bool IsExcluded(std::string_view row) {
-  for (const std::string& name : run.settings.excludeNames) {
-    if (!name.empty() && row.find(name) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
-bool AnyoneExcluded() {
-  for (const std::string& name : run.settings.excludeNames) {
-    if (!name.empty()) return true;
-  }
-  return false;
 }
 
 // One log's rows in WORK.DAT, read from where they begin up to where the
@@ -101,7 +88,7 @@ void MergeCallerRows(TextReader& first, TextWriter& page) {
     if (i == 0) {
       logs[i].reader = &first;
     } else if (logs[i].left > 0) {
-      OpenTextReaderAt(logs[i].own, workFileName, begin[i], logRowsBufferSize);
+      OpenTextReaderAt(logs[i].own, first, begin[i], logRowsBufferSize);
     }
     TakeNextRow(logs[i]);
   }
@@ -143,9 +130,22 @@ void WriteFooter(TextWriter& page) {
 
 }  // namespace
 
+bool IsExcluded(std::string_view row) {
+  for (const std::string& name : run.settings.excludeNames) {
+    if (!name.empty() && row.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool AnyoneExcluded() {
+  for (const std::string& name : run.settings.excludeNames) {
+    if (!name.empty()) return true;
+  }
+  return false;
+}
+
 void WriteColourPage(TextReader& written) {
-  TextReader rows;
-  OpenTextReader(rows, workFileName);
+  TextReader& rows = workRows;
   TextWriter page;
   CreateDisplayFile(page, run.settings.colorOutputPath, run.settings.ripOutputPath);
   WriteTitle(page);

@@ -140,10 +140,12 @@ void TakeMinutes(std::string_view line) {
   FitRight(callerRow.minutes, TakePiece(line, logged + 13, with - logged - 14), minutesWidth);
 }
 
-void WriteCallerRow() {
-  // Made in place, each piece of its width (a cell as long as a line made
-  // it); the room after the row takes the last cell's copy.
-  char row[rowLength + RowCell::room];
+namespace {
+
+// The row made in `row` (rowLength + RowCell::room characters), each piece
+// of its width (a cell as long as a line made it); the room after the row
+// takes the last cell's copy. Gives the row's length.
+[[gnu::always_inline]] inline std::size_t ComposeRow(char* row) {
   char* end = row;
   const CallerRow& r = callerRow;
   Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, timeColor); Put(end, r.time);
@@ -155,7 +157,23 @@ void WriteCallerRow() {
   Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, minutesColor); Put(end, r.minutes);
   Put<separatorWidth>(end, columnSeparator); Put<markWidth>(end, r.newUserMark); Put<markWidth>(end, r.carrierMark);
   Put<markWidth>(end, r.sleeperMark); Put<markWidth>(end, r.exceededMark); Put<separatorWidth>(end, columnSeparator);
-  WriteTextLine(workFile, std::string_view(row, static_cast<std::size_t>(end - row)));
+  return static_cast<std::size_t>(end - row);
+}
+
+}  // namespace
+
+void WriteCallerRow() {
+  char row[rowLength + RowCell::room];
+  WriteTextLine(workFile, std::string_view(row, ComposeRow(row)));
+  EndCallerRow();
+}
+
+void CallerRowText(std::string& row) {
+  char made[rowLength + RowCell::room];
+  row.assign(made, ComposeRow(made));
+}
+
+void EndCallerRow() {
   callerRow.sleeperMark = defaultSleeperMark;
   callerRow.exceededMark = defaultExceededMark;
   callerRow.carrierMark = defaultCarrierMark;

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The row's cells and marks; the marks and the name colour go back to
@@ -64,6 +65,11 @@ void TakeMinutes(std::string_view line);
 
 // Appends the row to the work file and puts back the marks and colour.
 void WriteCallerRow();
+
+// The row as WriteCallerRow writes it, into `row`, for a program that
+// keeps no work file; EndCallerRow then puts back the marks and colour.
+void CallerRowText(std::string& row);
+void EndCallerRow();
 
 // The time cell of a row as WriteCallerRow wrote it: the time as the row
 // holds it, empty for a row made before any logon line.

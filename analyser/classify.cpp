@@ -284,3 +284,11 @@ bool CountPhrases(std::string_view line, bool skipping) {
   ClassifyFoundPhrases(line, found & ~timeLoggedBit);
   return true;
 }
+
+bool ClassifyIntoRow(std::string_view line, bool skipping) {
+  std::uint32_t found = FindPhrases(linePhrases, line);
+  if (skipping && (found & skipBit)) return false;
+  ClassifyFoundPhrases(line, found & ~timeLoggedBit);
+  if (found & timeLoggedBit) TakeMinutes(line);
+  return found & timeLoggedBit;
+}

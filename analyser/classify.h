@@ -24,6 +24,12 @@ bool ClassifyUnlessSkipped(std::string_view line);
 // move the same, but no row is written on "Time Logged:".
 bool CountPhrases(std::string_view line, bool skipping);
 
+// The classification of CountPhrases for a program that keeps the rows
+// itself: true when the line ended a call ("Time Logged:"), its minutes
+// taken into the caller row, which is then complete, not written and not
+// put back (see CallerRowText and EndCallerRow).
+bool ClassifyIntoRow(std::string_view line, bool skipping);
+
 // Position (from 1) of the "at" of the speed phrase "at " + digits + " "
 // that ends just before position `bpsPosition` (from 1); 0 when none.
 int SpeedPhraseBefore(std::string_view line, int bpsPosition);

@@ -3,5 +3,6 @@
 AnalyserRun run;
 DailyCounters counters;
 TextWriter workFile;
+TextReader workRows;
 
 bool LocalsHidden() { return run.settings.showLocals == 'N'; }

@@ -66,9 +66,12 @@ bool LocalsHidden();
 // statistics block alike.
 inline constexpr std::string_view columnSeparator = "@01@\xBA@0F@";
 
-// WORK.DAT in the current directory, open for writing during the scan.
+// WORK.DAT in the current directory, open for writing during the scan;
+// then its rows, read back from the same descriptor whatever the name
+// comes to mean meanwhile.
 inline constexpr const char* workFileName = "WORK.DAT";
 extern TextWriter workFile;
+extern TextReader workRows;
 
 // The product's own words about itself, on screen and in the display files.
 inline constexpr const char* bannerCredit = " - BBS Activity Log Analyser";

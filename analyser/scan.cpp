@@ -114,13 +114,13 @@ void ScanIntoWorkFile(TextReader& log) {
   ScanLog(log);
   for (std::size_t next = 1; next < run.logNames.size(); ++next) {
     CloseTextReader(log);
-    OpenTextReader(log, run.logNames[next]);
+    OpenActivityLog(log, run.logNames[next]);
     ScanLog(log);
   }
   WriteAt(7, 3, "Scanning Complete...", MakeAttribute(142, 1));
   WriteAt(8, 3, "Creation Complete...", MakeAttribute(143, 1));
   CloseTextReader(log);
-  CloseTextWriter(workFile);
+  CloseTextWriterToRead(workFile, workRows);
 }
 
 }  // namespace
@@ -147,12 +147,25 @@ std::vector<std::string> ActivityLogNames(const std::string& configuredPath) {
   if (!HasWildcard(configuredPath)) return {configuredPath};
   std::vector<std::string> logs;
   for (std::string& name : MatchingFiles(configuredPath)) {
-    // The run's own work file, whatever node's, is no log.
-    if (!NameSameFile(name, workFileName)) logs.push_back(std::move(name));
+    // The run's own work file, whatever node's, is no log; nor is what
+    // anybody may have planted among the logs.
+    if (NameSameFile(name, workFileName)) continue;
+    TextReader log;
+    if (!TryOpenTextReader(log, name)) {
+      WriteAfterScreen("Log " + name + " passed over: not a regular file, or behind another user's link",
+                       ConsoleStream::errors);
+      continue;
+    }
+    logs.push_back(std::move(name));
   }
   // Nothing matches: the path itself, whose open stops as a missing log's does.
   if (logs.empty()) logs.push_back(configuredPath);
   return logs;
+}
+
+void OpenActivityLog(TextReader& log, const std::string& name) {
+  bool named = !HasWildcard(run.settings.activityLogPath);
+  OpenTextReader(log, name, named ? InputKind::namedByUser : InputKind::regularFile);
 }
 
 void ScanActivityLog(TextReader& log) {

@@ -9,9 +9,16 @@
 
 // The logs that configuration line 1 names: the one file, or, with a
 // wildcard in its last component, every regular file that matches, in the
-// byte order of their names (WORK.DAT passed over). Where nothing matches,
-// the path itself, so that its open stops as that of a missing log.
+// byte order of their names (WORK.DAT passed over, and a match that is no
+// regular file or is behind a link that may not be followed, with a line on
+// standard error that names it). Where nothing matches, the path itself,
+// so that its open stops as that of a missing log.
 std::vector<std::string> ActivityLogNames(const std::string& configuredPath);
+
+// Opens one of those logs: a log named without a wildcard may be a FIFO
+// or a device, as the user chose it; a wildcard's match only a regular
+// file.
+void OpenActivityLog(TextReader& log, const std::string& name);
 
 // A log's lines in the order the scan takes them. The end of a log is seen
 // only after a read, so the loop handles the first line and every line read

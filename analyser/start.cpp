@@ -142,7 +142,7 @@ void AnalyseLog() {
   PresentScreen();
   run.logNames = ActivityLogNames(run.settings.activityLogPath);
   TextReader log;
-  OpenTextReader(log, run.logNames.front());
+  OpenActivityLog(log, run.logNames.front());
   DirectoryLock turn;
   TakeTurnInWorkDirectory(turn);
   WriteDisplayFiles(log);
@@ -166,8 +166,8 @@ int AnalyseOnScreen(int argc, const char* const* argv) {
   }
   std::string argument = argv[1];
   run.configPath = argument;
-  if (FileExists(argument)) run.settings = ReadSettings(argument);
-  if (!FileExists(argument)) {
+  if (ConfigurationThere(argument)) run.settings = ReadSettings(argument);
+  if (!ConfigurationThere(argument)) {
     ShowNotConfigured(argument);
     return notConfiguredExit;
   }

@@ -2,12 +2,16 @@
 // strictly rising date order or stops with error 106 at a line of the
 // file; the days it gives are written back in the file's form (CR LF or
 // LF, a byte order mark, quotes) and read back as the same days in the same
-// form, and the page made of them has lines of at most 79 columns.
+// form, and the page made of them has lines of at most 79 columns; their
+// HTML page is whole, with no control byte but its line ends.
+#include <algorithm>
 #include <string>
 
 #include "analyser/run_state.h"
 #include "fuzz/fuzz_support.h"
 #include "history/history_file.h"
+#include "history/history_html.h"
+#include "history/history_output.h"
 #include "history/history_page.h"
 #include "platform/runtime_error.h"
 #include "tests/test_support.h"
@@ -73,5 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : HistoryPageLines(DaysUpTo(days, last, maxPageDays), last, maxPageDays)) {
     Require(ShownWidth(line) <= 79, "each line of the page fits 79 columns");
   }
+  HistoryOutput output;
+  OpenHistoryOutput(output, "DAYS.HTM");
+  WriteHistoryHtml(output, DaysUpTo(days, last, maxPageDays), last, maxPageDays, nullptr);
+  CloseHistoryOutput(output);
+  std::string html = ReadWholeFile("DAYS.HTM");
+  Require(html.ends_with("</html>\n"), "the HTML page is whole");
+  Require(std::none_of(html.begin(), html.end(), [](char c) { return static_cast<unsigned char>(c) < 32 && c != '\n'; }),
+          "the HTML page holds no control byte but its line ends");
   return 0;
 }

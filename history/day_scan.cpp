@@ -60,7 +60,7 @@ HistoryDay ScanDay(const CalendarDate& date) {
   for (const std::string& name : ActivityLogNames(run.settings.activityLogPath)) {
     StartCallerRows();
     TextReader log;
-    OpenTextReader(log, name);
+    OpenActivityLog(log, name);
     LogLines lines = FirstLogLine(log);
     HourCredit credit;
     do {

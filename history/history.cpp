@@ -5,9 +5,12 @@
 
 #include "analyser/run_state.h"
 #include "analyser/scan.h"
+#include "history/day_callers.h"
 #include "history/day_scan.h"
 #include "history/history_file.h"
+#include "history/history_html.h"
 #include "history/history_json.h"
+#include "history/history_output.h"
 #include "history/history_page.h"
 #include "platform/console.h"
 #include "platform/directory_lock.h"
@@ -26,10 +29,13 @@ constexpr std::string_view usageLines =
     "TVNHIST - the Tolvane history of the last days\n"
     "Scans the BBS's activity log as TOLVAN30 does, keeps the day's counters and\n"
     "its calls in each hour in a history file (a line a day, at most 400 days),\n"
-    "and writes the last days as a display file with bars (@XY@ codes), or as JSON.\n"
+    "and writes the last days as a display file with bars (@XY@ codes), as an HTML\n"
+    "page, or as JSON.\n"
     "\n"
     "Usage: TVNHIST [--days N] [--date YYYY-MM-DD] [--no-record] [--history FILE]\n"
-    "               [-o FILE | --json] TOLVAN1.CFG\n"
+    "               [--html] [-o FILE] TOLVAN1.CFG\n"
+    "       TVNHIST [--days N] [--date YYYY-MM-DD] [--no-record] [--history FILE]\n"
+    "               --json TOLVAN1.CFG\n"
     "       TVNHIST --help | -h      this text\n"
     "       TVNHIST --version | -V   the version\n"
     "\n"
@@ -40,8 +46,10 @@ constexpr std::string_view usageLines =
     "                   are not read and the history is not written\n"
     "  --history FILE   the history file (TOLVANE.HIS in the current directory)\n"
     "  -o FILE          the page to FILE, replaced safely (else standard output)\n"
-    "  --json           the kept days as JSON on standard output instead of the\n"
-    "                   page (with --days, the days the page would show)\n"
+    "  --html           the page as one HTML page with charts and today's callers\n"
+    "  --json           the kept days and today's callers as JSON on standard\n"
+    "                   output instead of the page (with --days, the days the\n"
+    "                   page would show)\n"
     "\n"
     "A damaged history file, or one that is no history, stops the run with error\n"
     "106 at its line, and the file is left as it was.\n"
@@ -61,6 +69,7 @@ struct HistoryRequest {
   std::string historyPath = defaultHistoryName;
   std::string outputPath;  // empty: standard output
   bool json = false;
+  bool html = false;
   int configs = 0;
   std::string configPath;
 };
@@ -96,6 +105,8 @@ std::string ReadArguments(int argc, const char* const* argv, HistoryRequest& req
       request.outputPath = value;
     } else if (argument == "--json") {
       request.json = true;
+    } else if (argument == "--html") {
+      request.html = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return UnknownOptionReason(argument);
     } else if (argument.empty()) {
@@ -108,6 +119,7 @@ std::string ReadArguments(int argc, const char* const* argv, HistoryRequest& req
   }
   if (request.configs == 0) return "the configuration file is not named";
   if (!request.outputPath.empty() && request.json) return NotTogetherReason("-o", "--json");
+  if (request.html && request.json) return NotTogetherReason("--html", "--json");
   return {};
 }
 
@@ -166,7 +178,7 @@ int RunHistory(int argc, const char* const* argv) {
   HistoryRequest request;
   std::string fault = ReadArguments(argc, argv, request);
   if (!fault.empty()) return RefuseCommandLine(fault, usageLines);
-  if (!FileExists(request.configPath)) {
+  if (!ConfigurationThere(request.configPath)) {
     WriteAfterScreen(NotConfiguredLine(request.configPath), ConsoleStream::errors);
     return 1;
   }
@@ -179,9 +191,21 @@ int RunHistory(int argc, const char* const* argv) {
   std::vector<HistoryDay> days =
       request.record ? KeepInHistory(request.historyPath, ScanDay(request.date)) : ReadHistory(request.historyPath);
   std::vector<HistoryDay> window = DaysUpTo(days, request.date, request.days);
-  if (request.json) {
-    WriteStandardOutput(HistoryJson(request.daysGiven ? window : days));
-    FlushStandardOutput();
+  if (request.json || request.html) {
+    // The recorded day's callers, read from the logs again as they are
+    // written; a run that records nothing has the days alone.
+    DayCallers callers;
+    if (request.record) OpenDayCallers(callers);
+    HistoryOutput output;
+    OpenHistoryOutput(output, request.outputPath);
+    DayCallers* dayCallers = request.record ? &callers : nullptr;
+    if (request.json) {
+      WriteHistoryJson(output, request.daysGiven ? window : days, request.date, dayCallers);
+    } else {
+      WriteHistoryHtml(output, window, request.date, request.days, dayCallers);
+    }
+    CloseHistoryOutput(output);
+    if (request.record) CloseDayCallers(callers);
   } else {
     WritePage(request, HistoryPageLines(window, request.date, request.days));
   }

@@ -199,6 +199,7 @@ std::vector<HistoryDay> ReadHistory(std::string_view path, HistoryForm* form) {
     if (stop.number == fileNotFound) return {};  // the first run: a history begins
     throw;
   }
+  if (TextAtEnd(file)) return {};  // an empty file: a history with no day yet
   HistoryForm read;
   read.lfAlone = FirstLineEndsInLf(file);
   ReadHeader(file, NextTextLine(file, lineCapacity), read);
@@ -215,9 +216,13 @@ std::vector<HistoryDay> ReadHistory(std::string_view path, HistoryForm* form) {
       StopAtLine(file, lineNumber, "the date " + DateText(day.date) + " is out of order");
     }
     if (days.empty()) read.dayQuoted = quoted;
+    // Only the newest days are kept: the older are given up as the file is
+    // read, a batch at a time, rather than held to its end.
+    if (days.size() == 2 * maxHistoryDays) days.erase(days.begin(), days.begin() + maxHistoryDays);
     days.push_back(day);
   }
   CloseTextReader(file);
+  if (days.size() > maxHistoryDays) days.erase(days.begin(), days.end() - maxHistoryDays);
   if (form != nullptr) *form = read;
   return days;
 }

@@ -1,8 +1,14 @@
 #include "history/history_json.h"
 
+#include <utility>
+
+#include "platform/cp437.h"
 #include "platform/text.h"
 
-std::string HistoryJson(const std::vector<HistoryDay>& days) {
+namespace {
+
+// Everything of the document but its closing brace.
+std::string DaysJson(const std::vector<HistoryDay>& days) {
   std::string json = "{\n  \"localLogonsShown\": ";
   json += LocalsHidden() ? "false" : "true";
   json += ",\n  \"days\": [";
@@ -20,6 +26,68 @@ std::string HistoryJson(const std::vector<HistoryDay>& days) {
     }
     json += "]}";
   }
-  json += days.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  json += days.empty() ? "]" : "\n  ]";
   return json;
+}
+
+// A text of code page 437 as a JSON string of UTF-8.
+void PutJsonText(HistoryOutput& output, std::string_view text) {
+  PutOutput(output, "\"");
+  for (char character : text) {
+    if (character == '"' || character == '\\') PutOutput(output, "\\");
+    PutOutput(output, Cp437ToUtf8(static_cast<unsigned char>(character)));
+  }
+  PutOutput(output, "\"");
+}
+
+// The call's object, piece by piece into the output, so that a call makes
+// no new texts.
+void PutCall(HistoryOutput& output, const DayCall& call) {
+  const std::pair<std::string_view, const std::string*> cells[] = {
+      {"{\"time\": ", &call.time},          {", \"name\": ", &call.name},
+      {", \"place\": ", &call.place},       {", \"speed\": ", &call.speed},
+      {", \"minutes\": ", &call.minutes},
+  };
+  for (const auto& [key, text] : cells) {
+    PutOutput(output, key);
+    PutJsonText(output, *text);
+  }
+  PutOutput(output, ", \"marks\": [");
+  bool first = true;
+  for (const CallMark& mark : callMarks) {
+    if (!(call.*mark.flag)) continue;
+    PutOutput(output, first ? "\"" : ", \"");
+    PutOutput(output, mark.name);
+    PutOutput(output, "\"");
+    first = false;
+  }
+  PutOutput(output, "], \"node\": ");
+  if (call.node.empty()) {
+    PutOutput(output, "null");
+  } else {
+    PutJsonText(output, call.node);
+  }
+  PutOutput(output, "}");
+}
+
+}  // namespace
+
+std::string HistoryJson(const std::vector<HistoryDay>& days) { return DaysJson(days) + "\n}\n"; }
+
+void WriteHistoryJson(HistoryOutput& output, const std::vector<HistoryDay>& days, const CalendarDate& date,
+                      DayCallers* callers) {
+  if (callers == nullptr) {
+    PutOutput(output, HistoryJson(days));
+    return;
+  }
+  PutOutput(output, DaysJson(days));
+  PutOutput(output, ",\n  \"callers\": {\"date\": \"" + DateText(date) + "\", \"calls\": [");
+  DayCall call;
+  bool first = true;
+  while (NextDayCall(*callers, call)) {
+    PutOutput(output, first ? "\n    " : ",\n    ");
+    PutCall(output, call);
+    first = false;
+  }
+  PutOutput(output, first ? "]}\n}\n" : "\n  ]}\n}\n");
 }

@@ -26,17 +26,6 @@ constexpr int barWidth = 22;
 constexpr int dayCellWidths[] = {dayWidth, countWidth, countWidth, countWidth, countWidth, countWidth, countWidth,
                                  barWidth};
 
-struct CountColumn {
-  const char* label;
-  std::int64_t DailyCounters::*counter;
-};
-
-constexpr CountColumn countColumns[] = {
-    {"Calls", &DailyCounters::totalCalls}, {"Local", &DailyCounters::localLogons},
-    {"New", &DailyCounters::newUsers},     {"Up", &DailyCounters::uploads},
-    {"Down", &DailyCounters::downloads},   {"Drops", &DailyCounters::carrierDrops},
-};
-
 // The hours' chart: 8 rows of half-block steps over the hours, in a frame
 // of the page's width (77 inside): the scale's 4 columns, 3 an hour, 1 blank.
 constexpr int chartRows = 8;
@@ -52,11 +41,6 @@ std::string Cell(std::string_view colour, std::string_view text, int width) {
 
 std::string ShadedTitle(std::string_view colour, std::string_view text) {
   return std::string(colour) + CentreText("\xB0\xB1\xB2 " + std::string(text) + " \xB2\xB1\xB0", 79);
-}
-
-std::string DayLabel(const CalendarDate& date) {
-  return std::string(dayAbbreviations[static_cast<std::size_t>(date.dayOfWeek)]) + " " +
-         monthAbbreviations[static_cast<std::size_t>(date.month - 1)] + " " + PadLeft(IntToText(date.day), 2);
 }
 
 // `steps` of a bar of `stepsOfFull` steps for `value` of `busiest`: a
@@ -82,7 +66,7 @@ std::string Figure(std::string text, int width) {
 
 // The figure of a count column's cell; N/A for the local logons hidden.
 std::string ColumnText(const CountColumn& column, std::string figure) {
-  if (column.counter == &DailyCounters::localLogons && LocalsHidden()) return "N/A";
+  if (HiddenColumn(column)) return "N/A";
   return Figure(std::move(figure), countWidth);
 }
 
@@ -91,13 +75,6 @@ std::string ColumnText(const CountColumn& column, std::string figure) {
 std::string AverageText(double mean) {
   std::string text = RealToText(mean, 0, 1);
   return text.size() <= static_cast<std::size_t>(countWidth) ? text : RealToText(mean, 0, 0);
-}
-
-const HistoryDay* DayOn(std::span<const HistoryDay> window, std::int64_t number) {
-  for (const HistoryDay& day : window) {
-    if (DayNumber(day.date) == number) return &day;
-  }
-  return nullptr;
 }
 
 std::string DayRow(const CalendarDate& date, const HistoryDay* day, std::int64_t busiest) {
@@ -211,6 +188,28 @@ std::vector<std::string> Screens(std::initializer_list<std::vector<std::string>>
 }
 
 }  // namespace
+
+const CountColumn countColumns[6] = {
+    {"Calls", &DailyCounters::totalCalls}, {"Local", &DailyCounters::localLogons},
+    {"New", &DailyCounters::newUsers},     {"Up", &DailyCounters::uploads},
+    {"Down", &DailyCounters::downloads},   {"Drops", &DailyCounters::carrierDrops},
+};
+
+bool HiddenColumn(const CountColumn& column) {
+  return column.counter == &DailyCounters::localLogons && LocalsHidden();
+}
+
+std::string DayLabel(const CalendarDate& date) {
+  return std::string(dayAbbreviations[static_cast<std::size_t>(date.dayOfWeek)]) + " " +
+         monthAbbreviations[static_cast<std::size_t>(date.month - 1)] + " " + PadLeft(IntToText(date.day), 2);
+}
+
+const HistoryDay* DayOn(std::span<const HistoryDay> window, std::int64_t number) {
+  for (const HistoryDay& day : window) {
+    if (DayNumber(day.date) == number) return &day;
+  }
+  return nullptr;
+}
 
 std::vector<HistoryDay> DaysUpTo(const std::vector<HistoryDay>& days, const CalendarDate& today, int count) {
   std::int64_t last = DayNumber(today);

@@ -1,6 +1,7 @@
 // The history's page: a display file like the colour page, with the last
 // days as a framed table with bars and the last day's calls by the hour.
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,25 @@
 // The most days the page shows, and the days it shows when not told.
 constexpr int maxPageDays = 31;
 constexpr int defaultPageDays = 7;
+
+// A count column of the day table: its heading and its counter.
+struct CountColumn {
+  const char* label;
+  std::int64_t DailyCounters::*counter;
+};
+
+// The table's six count columns, as the page and the HTML page show them.
+extern const CountColumn countColumns[6];
+
+// True for the column of local logons while line 8 hides them: its cells
+// show "N/A".
+bool HiddenColumn(const CountColumn& column);
+
+// "Sun Mar  5": the day's cell.
+std::string DayLabel(const CalendarDate& date);
+
+// The day of the window with that day number, or none.
+const HistoryDay* DayOn(std::span<const HistoryDay> window, std::int64_t number);
 
 // The days of the last `count` days up to `today`, in date order.
 std::vector<HistoryDay> DaysUpTo(const std::vector<HistoryDay>& days, const CalendarDate& today, int count);

@@ -127,3 +127,24 @@ int Utf8ToCp437(char32_t codePoint) {
   }
   return -1;
 }
+
+std::string_view Cp437ToHtmlGlyph(unsigned char code) {
+  switch (code) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    default: return Cp437ToUtf8(code);
+  }
+}
+
+std::string Cp437ToHtml(std::string_view text, bool quoted) {
+  std::string html;
+  for (char character : text) {
+    if (quoted && character == '"') {
+      html += "&quot;";
+    } else {
+      html += Cp437ToHtmlGlyph(static_cast<unsigned char>(character));
+    }
+  }
+  return html;
+}

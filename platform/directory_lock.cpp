@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/directory_walk.h"
 #include "platform/dos_paths.h"
 #include "platform/file_calls.h"
 #include "platform/runtime_error.h"
@@ -48,12 +49,17 @@ DirectoryLock::~DirectoryLock() {
 }
 
 bool TryLockDirectoryOf(DirectoryLock& lock, std::string_view dosPath) {
-  lock.nativePath = ParentOf(ResolveDosPath(dosPath));
+  std::string nativePath = ResolveDosPath(dosPath);
+  lock.nativePath = ParentOf(nativePath);
   lock.name = "the directory of " + std::string(dosPath);
-  lock.descriptor = FaultableOpen(FileOperation::open, lock.nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  WalkedPath place;
+  int error = WalkPath(nativePath, /*followLast*/ false, place);
+  lock.descriptor = error != 0 ? -1
+                               : FaultableOpen(FileOperation::open, place.directory, ".",
+                                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock.descriptor < 0) {
+    if (error == 0) error = errno;
     // The directory is the path here: missing, or no directory, it is not found.
-    int error = errno;
     int number = error == ENOENT ? pathNotFound : OpenErrorNumber(error, lock.nativePath);
     RuntimeError(number, LockLocation("lock of", lock));
   }

@@ -24,11 +24,13 @@ bool FaultInjected(FileOperation operation) {
 
 }  // namespace
 
-int FaultableOpen(FileOperation operation, const char* path, int flags, mode_t mode) {
-  return FaultInjected(operation) ? -1 : open(path, flags, mode);
+int FaultableOpen(FileOperation operation, int directory, const char* name, int flags, mode_t mode) {
+  return FaultInjected(operation) ? -1 : openat(directory, name, flags, mode);
 }
 
-int FaultableMkstemp(char* pattern) { return FaultInjected(FileOperation::create) ? -1 : mkstemp(pattern); }
+int FaultableDuplicate(int descriptor) {
+  return FaultInjected(FileOperation::open) ? -1 : fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+}
 
 ssize_t FaultableRead(int descriptor, void* buffer, std::size_t count) {
   return FaultInjected(FileOperation::read) ? -1 : read(descriptor, buffer, count);
@@ -36,10 +38,6 @@ ssize_t FaultableRead(int descriptor, void* buffer, std::size_t count) {
 
 ssize_t FaultableReadAt(int descriptor, void* buffer, std::size_t count, off_t offset) {
   return FaultInjected(FileOperation::read) ? -1 : pread(descriptor, buffer, count, offset);
-}
-
-off_t FaultableSeek(int descriptor, off_t offset) {
-  return FaultInjected(FileOperation::read) ? -1 : lseek(descriptor, offset, SEEK_SET);
 }
 
 ssize_t FaultableWrite(int descriptor, const void* buffer, std::size_t count) {
@@ -60,11 +58,13 @@ int FaultableClose(int descriptor) {
   return error != 0 ? -1 : 0;
 }
 
-int FaultableRename(const char* from, const char* to) {
-  return FaultInjected(FileOperation::rename) ? -1 : rename(from, to);
+int FaultableRename(int directory, const char* from, const char* to) {
+  return FaultInjected(FileOperation::rename) ? -1 : renameat(directory, from, directory, to);
 }
 
-int FaultableUnlink(const char* path) { return FaultInjected(FileOperation::remove) ? -1 : unlink(path); }
+int FaultableUnlink(int directory, const char* name) {
+  return FaultInjected(FileOperation::remove) ? -1 : unlinkat(directory, name, 0);
+}
 
 int FaultableFlock(int descriptor, int operation) {
   return FaultInjected(FileOperation::lock) ? -1 : flock(descriptor, operation);

@@ -11,15 +11,14 @@
 
 #include "platform/file_faults.h"
 
-// open(2), as an open or a create.
-int FaultableOpen(FileOperation operation, const char* path, int flags, mode_t mode = 0);
-// mkstemp(3), a create.
-int FaultableMkstemp(char* pattern);
+// openat(2) of `name` in the open directory `directory`, as an open or a
+// create.
+int FaultableOpen(FileOperation operation, int directory, const char* name, int flags, mode_t mode = 0);
+// A second descriptor of an open file (fcntl F_DUPFD_CLOEXEC), an open.
+int FaultableDuplicate(int descriptor);
 ssize_t FaultableRead(int descriptor, void* buffer, std::size_t count);
 // pread(2), a read: at `offset`, the file's own offset left as it is.
 ssize_t FaultableReadAt(int descriptor, void* buffer, std::size_t count, off_t offset);
-// lseek(2) from the start of the file, a read: where the reading begins.
-off_t FaultableSeek(int descriptor, off_t offset);
 ssize_t FaultableWrite(int descriptor, const void* buffer, std::size_t count);
 // copy_file_range(2) from the current offsets, a write.
 ssize_t FaultableCopyRange(int from, int to, std::size_t count);
@@ -28,9 +27,10 @@ int FaultableSync(int descriptor);
 // close(2); the descriptor is given up either way, as close gives it up
 // when it fails.
 int FaultableClose(int descriptor);
-int FaultableRename(const char* from, const char* to);
-// unlink(2), a remove.
-int FaultableUnlink(const char* path);
+// renameat(2) within the open directory `directory`.
+int FaultableRename(int directory, const char* from, const char* to);
+// unlinkat(2) of a file in the open directory `directory`, a remove.
+int FaultableUnlink(int directory, const char* name);
 // flock(2), a lock. flock is BSD's, not POSIX: Linux, the BSDs and macOS have it.
 int FaultableFlock(int descriptor, int operation);
 // fchown(2) and fchmod(2), each an attributes operation.

@@ -14,9 +14,11 @@ namespace {
 std::size_t ShownLength(std::string_view bytes, ReportCharset charset) {
   auto first = static_cast<unsigned char>(bytes[0]);
   if (first < 32 || first == 127) return 0;
-  if (first < 128 || charset == ReportCharset::singleByte) return 1;
+  if (first < 128) return 1;
+  // 0x80 to 0x9F, and U+0080 to U+009F, are the C1 controls: terminals act
+  // on them as on ESC.
+  if (charset == ReportCharset::singleByte) return first >= 0xA0 ? 1 : 0;
   if (charset == ReportCharset::ascii) return 0;
-  // U+0080 to U+009F are the C1 controls: terminals act on them as on ESC.
   Utf8Scan character = ScanUtf8(bytes);
   bool shown = character.valid && character.codePoint >= 0xA0;
   return shown ? character.length : 0;

@@ -1,77 +1,66 @@
 #include "platform/safe_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string_view>
 #include <vector>
 
+#include "platform/directory_walk.h"
 #include "platform/dos_paths.h"
 #include "platform/file_calls.h"
 #include "platform/unfinished_files.h"
 
 namespace {
 
-// As many links as the kernel follows on one path before it gives ELOOP.
-constexpr int maxLinksFollowed = 40;
-
-// The components of `path` put on the stack of those still to walk, the
-// first on top.
-void PushComponents(std::vector<std::string>& pending, const std::string& path) {
-  std::size_t end = path.size();
-  while (end > 0) {
-    std::size_t slash = path.rfind('/', end - 1);
-    std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
-    if (begin < end) pending.push_back(path.substr(begin, end - begin));
-    if (slash == std::string::npos) break;
-    end = slash;
-  }
-}
-
-// The link rule of a sticky directory that others may write: there anybody
-// may plant a link, so that only one of this user or of the directory's
-// owner is followed.
-bool MayFollowLink(const std::string& directory, const struct stat& link) {
-  struct stat info;
-  if (stat(directory.empty() ? "/" : directory.c_str(), &info) != 0) return false;
-  bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  return !shared || link.st_uid == geteuid() || link.st_uid == info.st_uid;
-}
-
-// The host's current directory, without links; empty when it cannot be had.
-std::string CurrentDirectory() {
-  char path[PATH_MAX];
-  return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string();
-}
-
 // The staging file being made: the writer's fields, by reference.
 struct Staging {
+  const WalkedPath& place;
   const std::string& nativePath;
   const std::string& name;
+  std::string& stagingName;
   std::string& path;
   int& descriptor;
 };
 
-// The path of the staging files of `nativePath` but for the six characters
-// of mkstemp: ".NAME.new-" beside it.
-std::string StagingPrefix(const std::string& nativePath) {
-  std::size_t begin = nativePath.rfind('/') + 1;  // 0 without a slash
-  return nativePath.substr(0, begin) + "." + nativePath.substr(begin) + ".new-";
+// The name of the staging files of the file `last` but for their six
+// characters of their own: ".NAME.new-".
+std::string StagingPrefix(const std::string& last) { return "." + last + ".new-"; }
+
+// Six letters or digits that no other run is likely to pick.
+std::string UniqueSuffix() {
+  static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::random_device source;
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) suffix += letters[source() % (sizeof letters - 1)];
+  return suffix;
 }
 
-// Makes a new staging file from its pattern and opens it, noted as
-// unfinished.
+// Makes a new staging file, exclusive, in the walked directory, and opens
+// it, noted as unfinished.
 void MakeStagingFile(Staging& staging) {
   SignalsHeld held;
-  int descriptor = FaultableMkstemp(staging.path.data());
-  int error = KeepNoted(descriptor, staging.path);
+  int descriptor = -1;
+  for (int tries = 0; descriptor < 0 && tries < 100; ++tries) {
+    staging.stagingName = StagingPrefix(staging.place.last) + UniqueSuffix();
+    descriptor = FaultableOpen(FileOperation::create, staging.place.directory, staging.stagingName.c_str(),
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0 && errno != EEXIST) break;
+  }
+  int error = descriptor < 0 ? errno : 0;
+  std::string directory = ParentOf(staging.place.path);
+  staging.path = (directory == "." ? "" : directory == "/" ? "/" : directory + "/") + staging.stagingName;
+  if (error == 0) error = KeepNoted(descriptor, staging.path);
   if (error != 0) {
+    if (descriptor >= 0) unlinkat(staging.place.directory, staging.stagingName.c_str(), 0);
     staging.path.clear();
+    staging.stagingName.clear();
     StopOnOpen(error, staging.nativePath, "create", staging.name);
   }
   staging.descriptor = descriptor;
@@ -115,7 +104,7 @@ void GiveOwnerAndMode(Staging& staging, const struct stat* old) {
   }
   struct stat directory;
   struct stat own;
-  if (stat(ParentOf(staging.nativePath).c_str(), &directory) != 0 || fstat(staging.descriptor, &own) != 0) {
+  if (fstat(staging.place.directory, &directory) != 0 || fstat(staging.descriptor, &own) != 0) {
     StopAtCreate(staging.nativePath, staging.name);
   }
   // Those who could have the page anyway.
@@ -130,7 +119,6 @@ void GiveOwnerAndMode(Staging& staging, const struct stat* old) {
     if (errno != EPERM) StopAtCreate(staging.nativePath, staging.name);
     // This user may not give the file away: it stays ours, with the old
     // group where we belong to it.
-    ownerKept = old->st_uid == own.st_uid;
     groupKept = old->st_gid == own.st_gid || MemberOfGroup(old->st_gid);
     if (groupKept && group != static_cast<gid_t>(-1) &&
         FaultableChown(staging.descriptor, static_cast<uid_t>(-1), group) != 0) {
@@ -138,84 +126,58 @@ void GiveOwnerAndMode(Staging& staging, const struct stat* old) {
     }
   }
   mode_t mode = old->st_mode & 07777;
-  // A right to write that an untrusted owner or group gave is not passed on
-  // to a page that is no longer theirs.
+  // A right to write that an untrusted owner gave is not passed on to a
+  // page that is no longer theirs, nor the group's to a group that the
+  // page does not keep: the rights are judged by the owner and group the
+  // new file gets. A set-id bit is kept only on this user's own file.
   if (!ownerTrusted) mode &= ~static_cast<mode_t>(S_IWGRP | S_IWOTH);
-  if (!groupTrusted) mode &= ~static_cast<mode_t>(S_IWGRP);
-  if (!ownerKept) mode &= ~static_cast<mode_t>(S_ISUID);
-  if (!groupKept) mode &= ~static_cast<mode_t>(S_ISGID);
+  if (!groupKept) mode &= ~static_cast<mode_t>(S_IWGRP);
+  if (old->st_uid != own.st_uid) mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
   if (FaultableChmod(staging.descriptor, mode) != 0) StopAtCreate(staging.nativePath, staging.name);
 }
 
 }  // namespace
 
-int FollowLinks(const std::string& nativePath, std::string& followed) {
-  std::vector<std::string> pending;
-  PushComponents(pending, nativePath);
-  // The part walked, from the root, with no link on it ("" is the root).
-  std::string walked = nativePath.starts_with('/') ? std::string() : CurrentDirectory();
-  if (!nativePath.starts_with('/') && walked.empty()) return errno;
-  int links = 0;
-  while (!pending.empty()) {
-    std::string component = std::move(pending.back());
-    pending.pop_back();
-    if (component == ".") continue;
-    if (component == "..") {
-      walked.erase(std::min(walked.rfind('/'), walked.size()));
-      continue;
-    }
-    std::string next = walked + "/" + component;
-    struct stat info;
-    if (lstat(next.c_str(), &info) != 0) {
-      if (errno != ENOENT || !pending.empty()) return errno;
-      walked = next;  // a new file
-      break;
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      walked = next;
-      continue;
-    }
-    if (++links > maxLinksFollowed) return ELOOP;
-    if (!MayFollowLink(walked, info)) return EACCES;
-    char target[PATH_MAX];
-    ssize_t length = readlink(next.c_str(), target, sizeof target);
-    if (length < 0) return errno;
-    if (static_cast<std::size_t>(length) == sizeof target) return ENAMETOOLONG;
-    std::string targetPath(target, static_cast<std::size_t>(length));
-    if (targetPath.starts_with('/')) walked.clear();
-    PushComponents(pending, targetPath);
+void RemoveDeadStagingFiles(const WalkedPath& place) {
+  std::string stem = StagingPrefix(place.last);
+  int listed = openat(place.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = listed < 0 ? nullptr : fdopendir(listed);
+  if (listing == nullptr) {
+    if (listed >= 0) close(listed);
+    return;
   }
-  followed = links == 0 ? nativePath : walked.empty() ? "/" : walked;
-  return 0;
-}
-
-void RemoveDeadStagingFiles(const std::string& nativePath) {
-  std::string prefix = StagingPrefix(nativePath);
-  std::size_t stemBegin = prefix.rfind('/') + 1;  // 0 without a slash
-  std::string_view stem = std::string_view(prefix).substr(stemBegin);
-  for (const std::string& name : DirectoryNames(ParentOf(nativePath))) {
-    if (name.size() != stem.size() + 6 || !name.starts_with(stem)) continue;
-    std::string path = prefix.substr(0, stemBegin) + name;
+  rewinddir(listing);
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(listing)) {
+    std::string_view name(entry->d_name);
+    if (name.size() == stem.size() + 6 && name.starts_with(stem)) names.emplace_back(name);
+  }
+  closedir(listing);
+  for (const std::string& name : names) {
     struct stat named;
-    if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;  // no device is opened
-    int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fstatat(place.directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) {
+      continue;  // no device is opened
+    }
+    int descriptor = openat(place.directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) continue;
+    // Once locked, the file is still at its name when it still has its one
+    // link: another clean-up that removed it first leaves it with none.
     struct stat opened;
     if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
-        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
-        lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
-      unlink(path.c_str());
+        FaultableFlock(descriptor, LOCK_EX | LOCK_NB) == 0 && fstat(descriptor, &opened) == 0 &&
+        opened.st_nlink == 1) {
+      unlinkat(place.directory, name.c_str(), 0);
     }
     close(descriptor);
   }
 }
 
-void CreateStagingFile(const std::string& nativePath, const std::string& name, const struct stat* replaced,
-                       std::string& stagingPath, int& descriptor) {
-  Staging staging{nativePath, name, stagingPath, descriptor};
-  RemoveDeadStagingFiles(nativePath);
+void CreateStagingFile(const WalkedPath& place, const std::string& nativePath, const std::string& name,
+                       const struct stat* replaced, std::string& stagingName, std::string& stagingPath,
+                       int& descriptor) {
+  Staging staging{place, nativePath, name, stagingName, stagingPath, descriptor};
+  RemoveDeadStagingFiles(place);
   do {
-    staging.path = StagingPrefix(nativePath) + "XXXXXX";
     MakeStagingFile(staging);
   } while (!LockStagingFile(staging));
   GiveOwnerAndMode(staging, replaced);

@@ -16,6 +16,9 @@ struct CalendarDate {
 // Today's local date.
 CalendarDate TodayDate();
 
+// The local time of day in minutes since midnight, 0 to 1439.
+int MinutesOfDay();
+
 // Seeds the generator from the time of day in microseconds.
 void SeedRandom();
 

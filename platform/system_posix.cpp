@@ -18,6 +18,13 @@ CalendarDate TodayDate() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
 }
 
+int MinutesOfDay() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_hour * 60 + local.tm_min;
+}
+
 void SeedRandom() {
   timeval now{};
   gettimeofday(&now, nullptr);

@@ -11,6 +11,7 @@
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/directory_walk.h"
 #include "platform/safe_replacement.h"
 
 namespace {
@@ -230,7 +231,10 @@ int InjectedFileFault(FileOperation operation) {
   if (test.fileOperations.size() == test.appendingFileOperation) {
     std::ofstream(test.appendPath, std::ios::binary | std::ios::app) << test.appendBytes;
   }
-  if (test.fileOperations.size() == test.stagingCleanedAt) RemoveDeadStagingFiles(test.stagingCleanedPage);
+  if (test.fileOperations.size() == test.stagingCleanedAt) {
+    WalkedPath place;
+    if (WalkPath(test.stagingCleanedPage, /*followLast*/ false, place) == 0) RemoveDeadStagingFiles(place);
+  }
   return test.fileOperations.size() == test.failingFileOperation ? test.fileFault : 0;
 }
 
@@ -246,6 +250,7 @@ void Pause(int milliseconds) {
   test.screensAtPauses.push_back(image);
 }
 CalendarDate TodayDate() { return test.date; }
+int MinutesOfDay() { return 12 * 60 + 34; }  // a fixed time of day: the pages made are the same every run
 void SeedRandom() {}
 void HandleTerminatingSignals() {}
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/directory_walk.h"
 #include "platform/dos_paths.h"
 #include "platform/file_calls.h"
 #include "platform/byte_scan.h"
@@ -26,7 +27,7 @@ bool EndMarkByte(char c) { return c == ctrlZ || c == '\r' || c == '\n' || c == '
 // read, looked at without moving its offset. A file that cannot be looked
 // ahead in (a pipe) is taken to end there, as a DOS file would.
 bool RestIsEndMark(TextReader& reader) {
-  off_t offset = lseek(reader.descriptor, 0, SEEK_CUR);
+  off_t offset = reader.readAt >= 0 ? static_cast<off_t>(reader.readAt) : lseek(reader.descriptor, 0, SEEK_CUR);
   if (offset < 0) return true;
   std::vector<char> ahead(readerBufferSize);
   for (;;) {
@@ -57,9 +58,12 @@ const char* EndMarkIn(TextReader& reader, const char* ctrlZAt) {
 bool FillReader(TextReader& reader) {
   if (reader.physicalEnd || reader.ctrlZ) return false;
   for (;;) {
-    ssize_t got = FaultableRead(reader.descriptor, reader.buffer.data(), reader.buffer.size());
+    ssize_t got = reader.readAt < 0
+                      ? FaultableRead(reader.descriptor, reader.buffer.data(), reader.buffer.size())
+                      : FaultableReadAt(reader.descriptor, reader.buffer.data(), reader.buffer.size(), reader.readAt);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) RuntimeError(diskReadError, FileLocation("read of", reader.name, reader.nativePath));
+    if (reader.readAt >= 0) reader.readAt += got;
     reader.position = 0;
     reader.filled = static_cast<std::size_t>(got);
     reader.physicalEnd = got == 0;
@@ -79,17 +83,59 @@ TextReader::~TextReader() {
   if (descriptor >= 0) close(descriptor);
 }
 
-void OpenTextReader(TextReader& reader, std::string_view dosPath) {
+namespace {
+
+// What OpenInput gives for a file that is not of the kind asked for.
+constexpr int notOfItsKind = -1;
+
+// The input opened for reading, without waiting (a FIFO planted for a
+// regular file would hold the run for ever), and judged by what was
+// opened: 0 with the descriptor, notOfItsKind, or the error. A FIFO that
+// the user named is opened as any program opens it, waiting for its
+// writer.
+int OpenInput(TextReader& reader, InputKind kind, WalkedPath& place, int& descriptor) {
+  int error = WalkPath(reader.nativePath, /*followLast*/ true, place);
+  if (error != 0) return error;
+  int nonBlocking = kind == InputKind::regularFile ? O_NONBLOCK : 0;
+  descriptor = OpenWalked(FileOperation::open, place, O_RDONLY | nonBlocking);
+  if (descriptor < 0) return errno;
+  struct stat info;
+  bool accepted = fstat(descriptor, &info) == 0 &&
+                  (S_ISREG(info.st_mode) ||
+                   (kind == InputKind::namedByUser && !S_ISDIR(info.st_mode) && !S_ISSOCK(info.st_mode)));
+  int flags = fcntl(descriptor, F_GETFL);
+  if (!accepted || flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    descriptor = -1;
+    return notOfItsKind;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void OpenTextReader(TextReader& reader, std::string_view dosPath, InputKind kind) {
   reader.name = std::string(dosPath);
   reader.nativePath = ResolveDosPath(dosPath);
-  int descriptor = FaultableOpen(FileOperation::open, reader.nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) StopOnOpen(errno, reader.nativePath, "open", reader.name);
-  struct stat info;
-  if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(descriptor);
-    RuntimeError(accessDenied, FileLocation("open of", reader.name, reader.nativePath));
-  }
+  WalkedPath place;
+  int descriptor = -1;
+  int error = OpenInput(reader, kind, place, descriptor);
+  if (error != 0) StopOnWalk(error == notOfItsKind ? EACCES : error, place, reader.nativePath, "open", reader.name);
   StartTextReader(reader, descriptor);
+}
+
+bool TryOpenTextReader(TextReader& reader, std::string_view dosPath) {
+  reader.name = std::string(dosPath);
+  reader.nativePath = ResolveDosPath(dosPath);
+  WalkedPath place;
+  int descriptor = -1;
+  int error = OpenInput(reader, InputKind::regularFile, place, descriptor);
+  if (error == 0) {
+    StartTextReader(reader, descriptor);
+    return true;
+  }
+  if (error == notOfItsKind || error == ENOENT || !place.refusedLink.empty()) return false;
+  StopOnOpen(error, reader.nativePath, "open", reader.name);
 }
 
 void StartTextReader(TextReader& reader, int descriptor) {
@@ -98,14 +144,17 @@ void StartTextReader(TextReader& reader, int descriptor) {
   reader.position = reader.filled = 0;
   reader.physicalEnd = descriptor < 0;
   reader.ctrlZ = false;
+  reader.readAt = -1;
 }
 
-void OpenTextReaderAt(TextReader& reader, std::string_view dosPath, std::uint64_t offset, std::size_t bufferSize) {
-  OpenTextReader(reader, dosPath);
+void OpenTextReaderAt(TextReader& reader, const TextReader& file, std::uint64_t offset, std::size_t bufferSize) {
+  reader.name = file.name;
+  reader.nativePath = file.nativePath;
+  int descriptor = FaultableDuplicate(file.descriptor);
+  if (descriptor < 0) StopOnOpen(errno, reader.nativePath, "open", reader.name);
+  StartTextReader(reader, descriptor);
   std::vector<char>(bufferSize).swap(reader.buffer);
-  if (FaultableSeek(reader.descriptor, static_cast<off_t>(offset)) < 0) {
-    RuntimeError(diskReadError, FileLocation("read of", reader.name, reader.nativePath));
-  }
+  reader.readAt = static_cast<std::int64_t>(offset);
 }
 
 bool TextAtEnd(TextReader& reader) {

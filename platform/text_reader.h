@@ -22,20 +22,36 @@ struct TextReader {
   bool physicalEnd = false;
   bool ctrlZ = false;  // the end mark was read: the file ends where the buffer does
   std::string kept;  // the last line read, when it is not in the buffer (see NextTextLine)
+  std::int64_t readAt = -1;  // where the next read begins (pread), or -1: at the descriptor's offset
   ~TextReader();
 };
 
-void OpenTextReader(TextReader& reader, std::string_view dosPath);
+// What an input may be besides a regular file: nothing, or what the user
+// named directly (a log named without a wildcard, the viewer's input) may
+// also be a FIFO or a device, as they chose it.
+enum class InputKind { regularFile, namedByUser };
+
+// Opens the file, reached by the directory walk (each link on its path
+// followed only where its owner may be trusted) and judged by fstat of what
+// was opened: a directory, a link that may not be followed, and for a
+// `regularFile` anything but a regular file, stop with access denied.
+void OpenTextReader(TextReader& reader, std::string_view dosPath, InputKind kind = InputKind::regularFile);
+
+// OpenTextReader of a regular file that may be missing: false, with nothing
+// open, where there is none to read (not there, not a regular file, or
+// behind a link that may not be followed).
+bool TryOpenTextReader(TextReader& reader, std::string_view dosPath);
 
 // Makes the reader read the open file `descriptor` (its own from now on)
 // from its current offset; with -1, a file at its end. The name and the
 // native path are the caller's to set.
 void StartTextReader(TextReader& reader, int descriptor);
 
-// OpenTextReader with the reading begun at byte `offset` of the file,
+// A second reader of the open file of `file`, through a descriptor of its
+// own (pread, so that each keeps its own place), begun at byte `offset`,
 // through a buffer of `bufferSize` bytes: for one of several readers of a
 // file at once.
-void OpenTextReaderAt(TextReader& reader, std::string_view dosPath, std::uint64_t offset, std::size_t bufferSize);
+void OpenTextReaderAt(TextReader& reader, const TextReader& file, std::uint64_t offset, std::size_t bufferSize);
 
 // True at the end of the file (physical end or its end mark next).
 bool TextAtEnd(TextReader& reader);

@@ -42,6 +42,7 @@ void StartWriter(TextWriter& writer, std::string_view dosPath) {
   writer.name = std::string(dosPath);
   writer.nativePath = ResolveDosPath(dosPath);
   writer.stagingPath.clear();
+  writer.stagingName.clear();
   writer.used = 0;
   writer.sent = 0;
 }
@@ -50,9 +51,11 @@ void StartWriter(TextWriter& writer, std::string_view dosPath) {
 // run that was killed left it) is removed, anything else stops the create.
 void RemoveStaleFile(const TextWriter& writer) {
   struct stat info;
-  if (lstat(writer.nativePath.c_str(), &info) != 0) return;  // nothing there, or the create tells why
+  if (fstatat(writer.place.directory, writer.place.last.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return;  // nothing there, or the create tells why
+  }
   if (!S_ISREG(info.st_mode) || info.st_nlink != 1) StopAtCreate(writer.nativePath, writer.name);
-  if (FaultableUnlink(writer.nativePath.c_str()) != 0) {
+  if (FaultableUnlink(writer.place.directory, writer.place.last.c_str()) != 0) {
     StopOnOpen(errno, writer.nativePath, "create", writer.name);
   }
 }
@@ -63,8 +66,7 @@ void RemoveStaleFile(const TextWriter& writer) {
 // waiting for a reader, then waits as any file for its writes.
 void OpenDirectly(TextWriter& writer, bool existing) {
   writer.descriptor =
-      FaultableOpen(FileOperation::create, writer.nativePath.c_str(),
-                    DirectWriteMode(existing) | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+      OpenWalked(FileOperation::create, writer.place, DirectWriteMode(existing) | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
   if (writer.descriptor < 0) StopOnOpen(errno, writer.nativePath, "create", writer.name);
   struct stat info;
   int flags = fcntl(writer.descriptor, F_GETFL);
@@ -92,28 +94,27 @@ struct LockHolder {
 TextWriter::~TextWriter() {
   if (descriptor >= 0) close(descriptor);
   if (stagingPath.empty()) return;
-  unlink(stagingPath.c_str());
+  unlinkat(place.directory, stagingName.c_str(), 0);
   ForgetUnfinished(stagingPath);
 }
 
 void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeReplace) {
   StartWriter(writer, dosPath);
-  std::string followed;
-  int error = FollowLinks(writer.nativePath, followed);
-  if (error != 0) StopOnOpen(error, writer.nativePath, "create", writer.name);
-  writer.nativePath = followed;
+  int error = WalkPath(writer.nativePath, /*followLast*/ true, writer.place);
+  if (error != 0) StopOnWalk(error, writer.place, writer.nativePath, "create", writer.name);
   // The one look at the file there: what it is decides how it is written,
   // and a regular file gives the new one its owner and mode.
   struct stat info;
-  bool existing = lstat(writer.nativePath.c_str(), &info) == 0;
-  if (existing && S_ISDIR(info.st_mode)) StopAtCreate(writer.nativePath, writer.name);
-  if (safeReplace && (!existing || S_ISREG(info.st_mode)) && IsDirectory(ParentOf(writer.nativePath))) {
+  const char* last = writer.place.last.c_str();
+  bool existing = fstatat(writer.place.directory, last, &info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (existing && (S_ISDIR(info.st_mode) || S_ISLNK(info.st_mode))) StopAtCreate(writer.nativePath, writer.name);
+  if (safeReplace && (!existing || S_ISREG(info.st_mode))) {
     // The rename would replace a file that we may not write: refused as a direct write would be.
-    if (existing && faccessat(AT_FDCWD, writer.nativePath.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (existing && faccessat(writer.place.directory, last, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
       StopOnOpen(errno, writer.nativePath, "create", writer.name);
     }
-    CreateStagingFile(writer.nativePath, writer.name, existing ? &info : nullptr, writer.stagingPath,
-                      writer.descriptor);
+    CreateStagingFile(writer.place, writer.nativePath, writer.name, existing ? &info : nullptr, writer.stagingName,
+                      writer.stagingPath, writer.descriptor);
   } else {
     OpenDirectly(writer, existing);
   }
@@ -121,11 +122,13 @@ void CreateTextWriter(TextWriter& writer, std::string_view dosPath, bool safeRep
 
 void CreateNewTextWriter(TextWriter& writer, std::string_view dosPath) {
   StartWriter(writer, dosPath);
+  int error = WalkPath(writer.nativePath, /*followLast*/ false, writer.place);
+  if (error != 0) StopOnWalk(error, writer.place, writer.nativePath, "create", writer.name);
   RemoveStaleFile(writer);
   SignalsHeld held;
-  int descriptor = FaultableOpen(FileOperation::create, writer.nativePath.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  int error = KeepNoted(descriptor, writer.nativePath);
+  // Open for reading too: its rows are read back from this descriptor.
+  int descriptor = OpenWalked(FileOperation::create, writer.place, O_RDWR | O_CREAT | O_EXCL, 0666);
+  error = KeepNoted(descriptor, writer.nativePath);
   if (error != 0) StopOnOpen(error, writer.nativePath, "create", writer.name);
   writer.descriptor = descriptor;
 }
@@ -135,7 +138,7 @@ void DiscardNewTextWriter(TextWriter& writer) {
   writer.descriptor = -1;
   writer.used = 0;
   if (!IsUnfinished(writer.nativePath)) return;
-  unlink(writer.nativePath.c_str());
+  if (writer.place.directory >= 0) unlinkat(writer.place.directory, writer.place.last.c_str(), 0);
   ForgetUnfinished(writer.nativePath);
 }
 
@@ -181,9 +184,13 @@ int FinishWriter(TextWriter& writer, bool keepOpen) {
     RuntimeError(diskWriteError, FileLocation("close of", writer.name, writer.nativePath));
   }
   if (staged) {
-    if (FaultableRename(writer.stagingPath.c_str(), writer.nativePath.c_str()) != 0) {
+    if (FaultableRename(writer.place.directory, writer.stagingName.c_str(), writer.place.last.c_str()) != 0) {
+      int error = errno;
       if (keepOpen) close(descriptor);
-      RuntimeError(diskWriteError, FileLocation("rename of", writer.name, writer.nativePath));
+      // A rename refused (a sticky directory's file of another user) is no
+      // write error.
+      bool refused = error == EPERM || error == EACCES;
+      RuntimeError(refused ? accessDenied : diskWriteError, FileLocation("rename of", writer.name, writer.nativePath));
     }
     ForgetUnfinished(writer.stagingPath);
     writer.stagingPath.clear();
@@ -255,6 +262,7 @@ bool CopyInSystem(TextReader& source, TextWriter& target) {
 
 bool CopyRestOfFile(TextReader& source, TextWriter& target) {
   if (source.position != source.filled || source.ctrlZ) return false;  // bytes already taken into the buffer
+  if (source.readAt >= 0) return false;  // read at offsets of its own, not the file's
   struct stat from;
   struct stat to;
   if (fstat(source.descriptor, &from) != 0 || fstat(target.descriptor, &to) != 0 || !S_ISREG(from.st_mode) ||
@@ -276,7 +284,10 @@ bool CopyRestOfFile(TextReader& source, TextWriter& target) {
 
 void DeleteFile(std::string_view dosPath) {
   std::string nativePath = ResolveDosPath(dosPath);
-  if (FaultableUnlink(nativePath.c_str()) != 0) {
+  WalkedPath place;
+  int error = WalkPath(nativePath, /*followLast*/ false, place);
+  if (error != 0) StopOnWalk(error, place, nativePath, "delete", std::string(dosPath));
+  if (FaultableUnlink(place.directory, place.last.c_str()) != 0) {
     StopOnOpen(errno, nativePath, "delete", std::string(dosPath));
   }
   ForgetUnfinished(nativePath);

@@ -1,5 +1,7 @@
 #include "settings/config_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 
 #include "platform/dos_paths.h"
@@ -96,6 +98,11 @@ std::string UpperCaseText(std::string_view text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   }
   return upper;
+}
+
+bool ConfigurationThere(std::string_view path) {
+  struct stat info;
+  return stat(ResolveDosPath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 AnalyserSettings ReadSettings(std::string_view path) {

@@ -25,6 +25,11 @@ using ConfigValues = std::array<std::string, 12>;
 // A copy with a to z turned into capitals; every other byte kept.
 std::string UpperCaseText(std::string_view text);
 
+// True when the configuration is there for the analyser: anything but a
+// directory that the path finds, through its links; what is no regular
+// file (a FIFO, say) is then refused by ReadSettings with error 5.
+bool ConfigurationThere(std::string_view path);
+
 // Reads the file for the analyser; a line 4 that holds no number stops
 // with error 106.
 AnalyserSettings ReadSettings(std::string_view path);

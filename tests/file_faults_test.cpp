@@ -1,7 +1,8 @@
 // Every file operation of a whole analyser run, of an editor's save and of
-// a run of TVNHIST made to fail in turn: each stops with the report of its error number, and what
-// is left on disk is the files of before or complete new ones, never half a
-// file or a file of the run's own (a work file, a staging file).
+// a run of TVNHIST (its display file or its HTML page) made to fail in
+// turn: each stops with the report of its error number, and what is left
+// on disk is the files of before or complete new ones, never half a file
+// or a file of the run's own (a work file, a staging file).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,7 +164,9 @@ TEST_P(RunFileFaults, EachOperationOfARunStopsItLeavingOnlyWholeFiles) {
     // the RIP page.
     bool written = (workFileWritten && Contains(report, " of WORK.DAT")) ||
                    (colour == oldColourPage && Contains(report, " of OUT.BBS")) || Contains(report, " of OUT.RIP");
-    if (fault.operation == FileOperation::close && Contains(report, "close of WORK.DAT")) workFileWritten = false;
+    // WORK.DAT is complete once the colour page is begun: its rows are then
+    // read back from the descriptor that wrote them.
+    if (Contains(report, " of OUT.BBS")) workFileWritten = false;
     EXPECT_EQ(number, written ? fault.numberWriting : fault.numberReading);
     EXPECT_TRUE(report.starts_with("Runtime error " + std::to_string(number) + " at ") && report.ends_with("."));
     EXPECT_TRUE(NamesStepOf(report.substr(report.find(" at ") + 4), fault)) << "the location names another step";
@@ -223,49 +226,56 @@ TEST_F(FileFaults, EachOperationOfAnEditorSaveKeepsTheOldConfigurationOrAWholeNe
 }
 
 // TVNHIST from the files of before with yesterday's history and page, with
-// file operation `n` failing with `error` (0: none); the exit code or the
+// file operation `n` failing with `error` (0: none), writing the page as
+// `format` asks (the display file, or --html); the exit code or the
 // run-time error number.
-int RunHistoryWithFault(std::size_t n, int error) {
+int RunHistoryWithFault(std::size_t n, int error, const std::string& format) {
   WriteWholeFile("TOLVANE.HIS", ReadWholeFile(std::string(TOLVANE_SOURCE_DIR) + "/tests/fixtures/history/history.his"));
   WriteWholeFile("WEEK.BBS", oldColourPage);
   TestResetPlatform();
   TestSetDate({1995, 3, 5, 0});
   if (n > 0) TestFailFileOperation(n, error);
-  return RunHistoryWith({"-o", "WEEK.BBS", "T.CFG"});
+  if (format.empty()) return RunHistoryWith({"-o", "WEEK.BBS", "T.CFG"});
+  return RunHistoryWith({format, "-o", "WEEK.BBS", "T.CFG"});
 }
 
 TEST_F(FileFaults, EachOperationOfAHistoryRunKeepsTheOldHistoryAndPageOrWholeNewOnes) {
-  PutFilesOfBefore();
-  const std::string oldHistory = ReadWholeFile(std::string(TOLVANE_SOURCE_DIR) + "/tests/fixtures/history/history.his");
-  ASSERT_EQ(RunHistoryWithFault(0, 0), 0) << LastStopReport();
-  std::vector<FileOperation> operationsOfHistory = TestFileOperations();
-  std::string newHistory = ReadWholeFile("TOLVANE.HIS");
-  std::string newPage = ReadWholeFile("WEEK.BBS");
-  ASSERT_NE(newHistory, oldHistory);
-  const std::set<std::string> filesOfBefore = NamesIn(".");
-  bool historyRead = false;  // until its reader's close: then it is written
-  for (std::size_t n = 1; n <= operationsOfHistory.size(); ++n) {
-    const FaultCase& fault = CaseOf(operationsOfHistory[n - 1]);
+  for (const std::string format : {"", "--html"}) {
+    SCOPED_TRACE(format.empty() ? "the display file" : format);
     PutFilesOfBefore();
-    int number = RunHistoryWithFault(n, fault.error);
-    const std::string& report = LastStopReport();
-    SCOPED_TRACE("operation " + std::to_string(n) + ": " + report);
-    ASSERT_NE(number, 0) << "the fault went unreported";
-    EXPECT_EQ(TestFileOperations().size(), n) << "the run went on after its fault";
-    bool lock = Contains(report, "the directory of");
-    bool written = (historyRead && !lock && Contains(report, " of TOLVANE.HIS")) || Contains(report, " of WEEK.BBS");
-    if (!lock && Contains(report, "close of TOLVANE.HIS")) historyRead = true;
-    EXPECT_EQ(number, written ? fault.numberWriting : fault.numberReading);
-    EXPECT_TRUE(NamesStepOf(report.substr(report.find(" at ") + 4), fault)) << "the location names another step";
-    std::string history = ReadWholeFile("TOLVANE.HIS");
-    std::string page = ReadWholeFile("WEEK.BBS");
-    EXPECT_TRUE(history == oldHistory || history == newHistory) << history;
-    EXPECT_TRUE(page == oldColourPage || (page == newPage && history == newHistory)) << page;
-    EXPECT_EQ(ReadWholeFile("T.CFG"), Config());
-    EXPECT_EQ(ReadWholeFile("ACT.LOG"), log);
-    EXPECT_EQ(NamesIn("."), filesOfBefore);
+    const std::string oldHistory =
+        ReadWholeFile(std::string(TOLVANE_SOURCE_DIR) + "/tests/fixtures/history/history.his");
+    ASSERT_EQ(RunHistoryWithFault(0, 0, format), 0) << LastStopReport();
+    std::vector<FileOperation> operationsOfHistory = TestFileOperations();
+    std::string newHistory = ReadWholeFile("TOLVANE.HIS");
+    std::string newPage = ReadWholeFile("WEEK.BBS");
+    ASSERT_NE(newHistory, oldHistory);
+    const std::set<std::string> filesOfBefore = NamesIn(".");
+    bool historyRead = false;  // until its reader's close: then it is written
+    for (std::size_t n = 1; n <= operationsOfHistory.size(); ++n) {
+      const FaultCase& fault = CaseOf(operationsOfHistory[n - 1]);
+      PutFilesOfBefore();
+      int number = RunHistoryWithFault(n, fault.error, format);
+      const std::string& report = LastStopReport();
+      SCOPED_TRACE("operation " + std::to_string(n) + ": " + report);
+      ASSERT_NE(number, 0) << "the fault went unreported";
+      EXPECT_EQ(TestFileOperations().size(), n) << "the run went on after its fault";
+      bool lock = Contains(report, "the directory of");
+      bool written =
+          (historyRead && !lock && Contains(report, " of TOLVANE.HIS")) || Contains(report, " of WEEK.BBS");
+      if (!lock && Contains(report, "close of TOLVANE.HIS")) historyRead = true;
+      EXPECT_EQ(number, written ? fault.numberWriting : fault.numberReading);
+      EXPECT_TRUE(NamesStepOf(report.substr(report.find(" at ") + 4), fault)) << "the location names another step";
+      std::string history = ReadWholeFile("TOLVANE.HIS");
+      std::string page = ReadWholeFile("WEEK.BBS");
+      EXPECT_TRUE(history == oldHistory || history == newHistory) << history;
+      EXPECT_TRUE(page == oldColourPage || (page == newPage && history == newHistory)) << page;
+      EXPECT_EQ(ReadWholeFile("T.CFG"), Config());
+      EXPECT_EQ(ReadWholeFile("ACT.LOG"), log);
+      EXPECT_EQ(NamesIn("."), filesOfBefore);
+    }
+    EXPECT_TRUE(historyRead);
   }
-  EXPECT_TRUE(historyRead);
 }
 
 }  // namespace

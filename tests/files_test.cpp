@@ -382,15 +382,16 @@ TEST(DosTextFiles, AReaderBegunAtAnOffsetOfTheWrittenSize) {
   WriteTextLine(writer, std::string(70000, 'x'));  // past one buffer
   std::uint64_t third = TextWriterSize(writer);
   WriteTextLine(writer, "third");
-  CloseTextWriter(writer);
+  TextReader first, last, middle;
+  CloseTextWriterToRead(writer, first);
   EXPECT_EQ(second, 7u);
   EXPECT_EQ(third, 70009u);
-  TextReader last, middle;
-  OpenTextReaderAt(last, "ROWS.DAT", third, 16);
-  OpenTextReaderAt(middle, "ROWS.DAT", second, 16);
+  OpenTextReaderAt(last, first, third, 16);
+  OpenTextReaderAt(middle, first, second, 16);
   EXPECT_EQ(NextTextLine(middle, 255), std::string(255, 'x'));
   EXPECT_EQ(NextTextLine(last, 255), "third");
   EXPECT_TRUE(TextAtEnd(last));
+  EXPECT_EQ(NextTextLine(first, 255), "first");
   EXPECT_EQ(NextTextLine(middle, 255), "third");
 }
 

@@ -3,15 +3,18 @@
 // the page and JSON document made of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "analyser/run_state.h"
+#include "history/day_callers.h"
 #include "history/day_scan.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
+#include "history/history_output.h"
 #include "history/history_page.h"
 #include "platform/directory_lock.h"
 #include "platform/test_platform.h"
@@ -187,6 +190,7 @@ class HistoryRun : public ::testing::Test {
 };
 
 TEST_F(HistoryRun, KeepsADayALineAndReplacesItsOwnDay) {
+  WriteWholeFile(defaultHistoryName, "");  // an empty history has no day yet
   ASSERT_EQ(RunOn({1995, 3, 4, 6}, 2), 0) << LastStopReport();
   EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-04 2"}));
   ASSERT_EQ(RunOn({1995, 3, 4, 6}, 5), 0);
@@ -218,6 +222,15 @@ TEST_F(HistoryRun, KeepsAtMost400Days) {
   EXPECT_EQ(kept.back(), DateText(next) + " 9");
   ASSERT_EQ(RunOn(next, 4), 0);  // its own day again: nothing more goes
   EXPECT_EQ(Kept().front(), "1995-01-02 1");
+
+  // A longer history is read as its newest 400 days, the older given up
+  // on the way.
+  for (std::int64_t k = 400; k < 1250; ++k) days.push_back(Day(DateOfDayNumber(DayNumber({1995, 1, 1, 0}) + k), k));
+  WriteHistory(defaultHistoryName, days);
+  kept = Kept();
+  ASSERT_EQ(kept.size(), 400u);
+  EXPECT_EQ(kept.front(), DateText(DateOfDayNumber(DayNumber({1995, 1, 1, 0}) + 850)) + " 850");
+  EXPECT_EQ(kept.back(), DateText(DateOfDayNumber(DayNumber({1995, 1, 1, 0}) + 1249)) + " 1249");
 }
 
 TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
@@ -231,7 +244,6 @@ TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
   const Case cases[] = {
       {"another program's file", "Name,Phone\r\nJohn,555\r\n",
        "line 1 of TOLVANE.HIS: the file is no history of TVNHIST (its header differs)"},
-      {"an empty file", "", "line 1 of TOLVANE.HIS: the file is no history of TVNHIST (its header differs)"},
       {"a header cut short", header.substr(0, 100) + "\r\n",
        "line 1 of TOLVANE.HIS: the file is no history of TVNHIST (its header differs)"},
       {"a line cut short", header + "\r\n1995-03-01" + zeros + "\r\n1995-03-02,0,0,1\r\n",
@@ -332,6 +344,7 @@ TEST_F(HistoryRun, RefusesAWrongCommandLine) {
       {"--days", "0", "T.CFG"}, {"--days", "32", "T.CFG"}, {"--days", "x", "T.CFG"}, {"--days", "-1", "T.CFG"},
       {"--days", "007", "T.CFG"}, {"T.CFG", "--days"}, {"--json", "-o", "P.BBS", "T.CFG"}, {"-x", "T.CFG"},
       {"T.CFG", "U.CFG"}, {"--days", "7"}, {""}, {"--history", "", "T.CFG"}, {"-o", "", "T.CFG"},
+      {"--html", "--json", "T.CFG"}, {"--json", "--html", "-o", "P.HTM", "T.CFG"},
   };
   for (const std::vector<std::string>& arguments : wrong) {
     EXPECT_EQ(RunHistoryWith(arguments), 1) << arguments[0];
@@ -773,6 +786,125 @@ TEST(HistoryJson, GivesTheDaysWithTheirCountersByNameAndTheirHours) {
             "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}\n  ]\n}\n");
   UseSettings('Y');
   EXPECT_EQ(HistoryJson({}), "{\n  \"localLogonsShown\": true,\n  \"days\": []\n}\n");
+}
+
+// The calls of the stream as "time|name|place|speed|minutes|marks|node",
+// the marks by the colour page's letters.
+std::vector<std::string> StreamedCalls() {
+  DayCallers callers;
+  OpenDayCallers(callers);
+  std::vector<std::string> calls;
+  DayCall call;
+  while (NextDayCall(callers, call)) {
+    std::string marks;
+    for (std::size_t k = 0; k < std::size(callMarks); ++k) marks += call.*callMarks[k].flag ? "NCSX"[k] : ' ';
+    marks.erase(std::remove(marks.begin(), marks.end(), ' '), marks.end());
+    calls.push_back(call.time + "|" + call.name + "|" + call.place + "|" + call.speed + "|" + call.minutes + "|" +
+                    marks + "|" + call.node);
+  }
+  CloseDayCallers(callers);
+  return calls;
+}
+
+// The time and name cells of the colour page's rows, without colour codes
+// and trailing blanks.
+std::vector<std::string> ColourPageCallers(const std::string& page) {
+  const std::string separator(columnSeparator);
+  std::vector<std::string> callers;
+  for (const std::string& line : CrLfLines(page)) {
+    if (!line.starts_with(separator + "@0A@")) continue;
+    std::vector<std::string> cells;
+    for (std::size_t at = 0; (at = line.find(separator, at)) != std::string::npos; at += separator.size()) {
+      std::size_t end = line.find(separator, at + separator.size());
+      std::string cell = line.substr(at + separator.size(), end == std::string::npos ? 0 : end - at - separator.size());
+      std::string text;
+      for (std::size_t k = 0; k < cell.size(); ++k) {
+        if (cell[k] == '@' && k + 3 < cell.size() && cell[k + 3] == '@') {
+          k += 3;
+        } else {
+          text += cell[k];
+        }
+      }
+      cells.emplace_back(TrimTrailingBlanks(text));
+    }
+    callers.push_back(cells[0] + "|" + cells[1]);
+  }
+  return callers;
+}
+
+// The calls of the day out of the logs, one at a time, the rows and the
+// order of the colour page: its exclusions, its locals, its merge of the
+// node logs by time (on equal times the log first in name order).
+TEST(HistoryCallers, GivesTheColourPagesRowsOneCallAtATime) {
+  struct Case {
+    const char* what;
+    std::string line1;
+    char showLocals;
+    std::string exclude;
+    std::vector<std::pair<std::string, std::string>> logs;
+    std::vector<std::string> calls;
+  };
+  const std::string a = "09:02 ANNA BELL [1] - OSLO at 2400 bps\r\n09:05 New user added\r\n"
+                        "09:30 ANNA BELL Time Logged: 28 with 2 left\r\n";
+  const std::string sysop = "10:00 KARI SYSOP [1] - on locally\r\n10:09 KARI SYSOP Time Logged: 9 with 51 left\r\n";
+  const Case cases[] = {
+      {"one log, the marks of each call", "ACTIVITY.LOG", 'Y', "",
+       {{"ACTIVITY.LOG", a + "11:00 BO CAT [1] - at 28800 bps\r\n11:02 Off by DROPPING CARRIER\r\n"
+                             "11:03 EXCEEDED their time\r\n11:03 BO CAT Time Logged: 3 with 0 left\r\n"
+                             "12:00 DOT [1] - RENO at 300 bps\r\n12:20 Auto logoff for NO ACTIVITY\r\n"
+                             "12:20 DOT Time Logged: 20 with 1 left"}},
+       {"09:02|ANNA BELL|OSLO|2400|28|N|", "11:00|BO CAT|<A Distant Planet>|28800|3|CX|",
+        "12:00|DOT|RENO|300|20|S|"}},
+      {"hidden locals still listed, an excluded caller not", "ACTIVITY.LOG", 'N', "ANNA",
+       {{"ACTIVITY.LOG", a + sysop}}, {"10:00|KARI SYSOP|<A Distant Planet>|Local|9||"}},
+      {"a row before any logon, an EVENT line skipped", "ACTIVITY.LOG", 'Y', "",
+       {{"ACTIVITY.LOG", "08:00 X Time Logged: 5 with 1 left\r\n08:01 EVENT Time Logged: 6\r\n" + a}},
+       {"||||5||", "09:02|ANNA BELL|OSLO|2400|28|N|"}},
+      {"node logs merged by time, ties to the first", "NODE?.LOG", 'Y', "",
+       {{"NODE2.LOG", "09:02 EVE [2] - RIGA at 9600 bps\r\n09:10 EVE Time Logged: 8 with 1 left\r\n" + sysop},
+        {"NODE1.LOG", a}},
+       {"09:02|ANNA BELL|OSLO|2400|28|N|NODE1", "09:02|EVE|RIGA|9600|8||NODE2",
+        "10:00|KARI SYSOP|<A Distant Planet>|Local|9||NODE2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedWorkDirectory work;
+    TestResetPlatform();
+    for (const auto& [name, text] : c.logs) WriteWholeFile(name, text);
+    WriteWholeFile("T.CFG", c.line1 + "\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nB\r\nS\r\n" + c.showLocals + "\r\n" +
+                                c.exclude + "\r\n\r\n\r\n\r\n");
+    ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+    std::vector<std::string> page = ColourPageCallers(ReadWholeFile("TODAY.BBS"));
+    run = AnalyserRun{};
+    run.settings = ReadSettings("T.CFG");
+    std::vector<std::string> calls = StreamedCalls();
+    EXPECT_EQ(calls, c.calls);
+    std::vector<std::string> timesAndNames;
+    for (const std::string& call : calls) timesAndNames.push_back(call.substr(0, call.find('|', call.find('|') + 1)));
+    EXPECT_EQ(timesAndNames, page);
+  }
+}
+
+// The JSON document with the callers: each text of the log in UTF-8 and
+// escaped, the marks by name, the node null without a wildcard.
+TEST(HistoryJson, GivesTheCallersOfTheDayAfterTheDays) {
+  ScopedWorkDirectory work;
+  TestResetPlatform();
+  UseSettings('Y');
+  WriteWholeFile("ACTIVITY.LOG", "09:02 \"&'\\<b>@x [1] - M\x84LAR\x7F at 2400 bps\r\n09:05 New user added\r\n"
+                                 "09:06 Off by DROPPING CARRIER\r\n09:30 X Time Logged: 28 with 2 left\r\n");
+  DayCallers callers;
+  OpenDayCallers(callers);
+  HistoryOutput output;
+  OpenHistoryOutput(output, "OUT.JSN");
+  WriteHistoryJson(output, {}, fixtureDay, &callers);
+  CloseHistoryOutput(output);
+  CloseDayCallers(callers);
+  EXPECT_EQ(ReadWholeFile("OUT.JSN"),
+            "{\n  \"localLogonsShown\": true,\n  \"days\": [],\n  \"callers\": {\"date\": \"1995-03-05\", \"calls\": [\n"
+            "    {\"time\": \"09:02\", \"name\": \"\\\"&'\\\\<b>\xCE\xB1x\", \"place\": \"M\xC3\xA4LAR\", "
+            "\"speed\": \"2400\", \"minutes\": \"28\", \"marks\": [\"newUser\", \"droppedCarrier\"], \"node\": null}\n"
+            "  ]}\n}\n");
 }
 
 TEST(HistoryDates, CountDaysAndWeekdaysAcrossMonthsAndLeapYears) {

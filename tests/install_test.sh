@@ -38,9 +38,9 @@ expect "the copyright file's licence" \
   "$(sed -n '/^License: Expat$/,$p' "$docs/copyright" | tail -n +2)" \
   "$(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" | sed -e 's/^$/./' -e 's/^/ /')"
 [ ! -e "$docs/changelog.Debian.gz" ] || fail "the Debian package's own changelog installed by cmake --install"
-for file in README.md docs/tvnview-example.png docs/tvnhist-example.png examples/TOLVAN1.CFG examples/ACTIVITY.LOG \
-  examples/HEADERS/TOLVAN1.HDR examples/cron/tolvane examples/systemd/tolvane-nightly.service \
-  examples/systemd/tolvane-nightly.timer; do
+for file in README.md docs/tvnview-example.png docs/tvnhist-example.png docs/tvnhist-html-example.png \
+  examples/TOLVAN1.CFG examples/ACTIVITY.LOG examples/HEADERS/TOLVAN1.HDR examples/cron/tolvane \
+  examples/systemd/tolvane-nightly.service examples/systemd/tolvane-nightly.timer; do
   cmp -s "$source_dir/$file" "$docs/$file" || fail "share/doc/tolvane/$file is not the source's"
 done
 

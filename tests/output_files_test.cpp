@@ -159,6 +159,35 @@ TEST(DisplayFiles, TheRipPageCopiesTheColourPageWrittenNotItsName) {
   EXPECT_EQ(ReadWholeFile("TODAY3.RIP"), ReadWholeFile(fixture + "expected.rip"));
 }
 
+// The colour page's rows are read back from WORK.DAT's own descriptor, not
+// by its name: a link to a secret renamed over WORK.DAT once its rows are
+// written gives the page nothing of the secret.
+TEST(DisplayFiles, TheColourPageTakesTheRowsWrittenNotWorkDatsName) {
+  const std::string fixture = std::string(TOLVANE_SOURCE_DIR) + "/tests/fixtures/calls/";
+  ScopedWorkDirectory work;
+  WriteWholeFile("TOLVAN.CFG", ReadWholeFile(fixture + "config.cfg"));
+  WriteWholeFile("activity.log", ReadWholeFile(fixture + "activity.log"));
+  WriteWholeFile("TOLVAN10.HDR", ReadWholeFile(fixture + "header.hdr"));
+  WriteWholeFile("secret", "14:00 the secret\r\n");
+  auto runSwapping = [](std::size_t swapAt) {
+    TestResetPlatform();
+    TestSetDate({1996, 2, 22, 4});
+    TestQueueRandom({0, 9, 0, 1});
+    if (swapAt > 0) TestPlantLinkAtFileOperation(swapAt, "WORK.DAT", "secret");
+    ASSERT_EQ(RunAnalyserWith("TOLVAN.CFG"), 0) << LastStopReport();
+  };
+  runSwapping(0);
+  const std::vector<FileOperation> operations = TestFileOperations();
+  auto rowsWritten = std::find(operations.begin(), operations.end(), FileOperation::write);
+  ASSERT_NE(rowsWritten, operations.end());
+  // The operation after the rows' one write, counted from 1.
+  runSwapping(static_cast<std::size_t>(rowsWritten - operations.begin()) + 2);
+
+  EXPECT_EQ(ReadWholeFile("TODAY.BBS"), ReadWholeFile(fixture + "expected.bbs"));
+  EXPECT_EQ(ReadWholeFile("TODAY.RIP"), ReadWholeFile(fixture + "expected.rip"));
+  EXPECT_EQ(ReadWholeFile("secret"), "14:00 the secret\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, OutputFiles, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<OutputCase>& info) {
                            return std::string(info.param.name);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "editor/config_editor.h"
+#include "platform/console.h"
 #include "platform/runtime_error.h"
 #include "platform/test_platform.h"
 #include "platform/text_reader.h"
@@ -44,6 +46,19 @@ int StopNumberWithin(unsigned seconds, const std::function<void()>& operation) {
   if (child == 0) {
     alarm(seconds);
     _exit(StopNumber(operation));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The exit number of a program run in a child process that is ended after
+// `seconds`, or -1 when it was still waiting.
+int ExitNumberWithin(unsigned seconds, const std::function<int()>& program) {
+  pid_t child = fork();
+  if (child == 0) {
+    alarm(seconds);
+    _exit(program());
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -78,13 +93,15 @@ Owner OwnerOf(const std::string& path) {
   return {info.st_uid, info.st_gid, info.st_mode & 07777};
 }
 
-// In a sticky directory that others may write only a link of this user or
-// of the directory's owner is followed; elsewhere any link is. A link
-// refused stops the create with nothing written, at its target or beside.
+// A link is followed when it is this user's or root's, or its directory
+// owner's where nobody else may write that directory; anybody else's may
+// have been planted. A link refused stops the create with nothing written,
+// at its target or beside.
 TEST(PlantedLinks, AreFollowedOnlyWhereTheirOwnerMayBeTrusted) {
   if (geteuid() != 0) GTEST_SKIP() << "links of other users are made by root";
   ScopedWorkDirectory work;
   chmod(".", 0755);
+  std::string absoluteSecret = std::filesystem::absolute("real/SECRET");
   struct Case {
     const char* what;
     mode_t directoryMode;
@@ -104,15 +121,23 @@ TEST(PlantedLinks, AreFollowedOnlyWhereTheirOwnerMayBeTrusted) {
        "real/SECRET", 5},
       {"another user's link, sticky directory open to its group", 01770, 0, otherUser, "TODAY.BBS",
        "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
-      {"the directory owner's link", 01777, directoryOwner, directoryOwner, "TODAY.BBS", "../real/SECRET",
-       "SHARED\\TODAY.BBS", "real/SECRET", 0},
-      {"the directory owner's link to no file yet", 01777, directoryOwner, directoryOwner, "TODAY.BBS",
-       "../real/NEW.BBS", "SHARED\\TODAY.BBS", "real/NEW.BBS", 0},
-      {"this user's link in another's directory", 01777, otherUser, 0, "TODAY.BBS", "../real/SECRET",
-       "SHARED\\TODAY.BBS", "real/SECRET", 0},
-      {"another user's link, sticky directory only its owner writes", 01755, 0, otherUser, "TODAY.BBS",
+      {"a group member's link, directory of the group not sticky", 02775, 0, otherUser, "TODAY.BBS",
+       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"another user's link, directory open to all", 0777, 0, otherUser, "TODAY.BBS", "../real/SECRET",
+       "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"another user's link, directory only its owner writes", 01755, 0, otherUser, "TODAY.BBS",
+       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"the directory owner's link where others may write it", 01777, directoryOwner, directoryOwner, "TODAY.BBS",
+       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"the directory owner's link where its group may write it", 0775, directoryOwner, directoryOwner,
+       "TODAY.BBS", "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"the directory owner's link where only they write", 0755, directoryOwner, directoryOwner, "TODAY.BBS",
        "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 0},
-      {"another user's link, directory not sticky", 0777, 0, otherUser, "TODAY.BBS", "../real/SECRET",
+      {"the directory owner's link to no file yet", 0755, directoryOwner, directoryOwner, "TODAY.BBS",
+       "../real/NEW.BBS", "SHARED\\TODAY.BBS", "real/NEW.BBS", 0},
+      {"this user's link in another's open directory", 01777, otherUser, 0, "TODAY.BBS", "../real/SECRET",
+       "SHARED\\TODAY.BBS", "real/SECRET", 0},
+      {"this user's link with an absolute target", 0777, otherUser, 0, "TODAY.BBS", absoluteSecret.c_str(),
        "SHARED\\TODAY.BBS", "real/SECRET", 0},
   };
   for (const Case& c : cases) {
@@ -157,7 +182,8 @@ TEST(PlantedLinks, StopBothProgramsAtTheCreate) {
   TestResetPlatform();
   TestQueueRandom({0, 0, 1});
   EXPECT_EQ(RunAnalyserWith("T.CFG"), 5);
-  EXPECT_EQ(LastStopReport(), "Runtime error 5 at create of SHARED\\TODAY.RIP (shared/TODAY.RIP).");
+  EXPECT_EQ(LastStopReport(), "Runtime error 5 at create of SHARED\\TODAY.RIP (shared/TODAY.RIP): the link "
+                              "shared/TODAY.RIP is another user's and is not followed.");
   EXPECT_EQ(ReadWholeFile("SECRET"), "secret\r\n");
   EXPECT_EQ(DirectoryListing("shared"), "TODAY.RIP ");
 
@@ -173,10 +199,10 @@ TEST(PlantedLinks, StopBothProgramsAtTheCreate) {
 }
 
 // The old page's owner and group are kept only where that hands the page
-// to nobody who could not have it already; a set-id bit goes with what is
-// not kept, and one kept stays (the owner is given before the mode). The
-// right to write that an owner or group not kept gave to others is not
-// passed on to the run's page; the rest of the mode is.
+// to nobody who could not have it already; a set-id bit stays only on the
+// run's own page (the owner is given before the mode). The right to write
+// that an owner or group not kept gave to others is not passed on to the
+// run's page; the rest of the mode is.
 TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
   if (geteuid() != 0) GTEST_SKIP() << "pages of other users are made by root";
   ScopedWorkDirectory work;
@@ -193,9 +219,12 @@ TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
       {"the directory owner's page", directoryOwner, directoryGroup, {directoryOwner, directoryGroup, 0640},
        {directoryOwner, directoryGroup, 0640}},
       {"the directory owner's set-id page", directoryOwner, directoryGroup, {directoryOwner, directoryGroup, 06755},
-       {directoryOwner, directoryGroup, 06755}},
+       {directoryOwner, directoryGroup, 0755}},
+      {"our own set-id page", directoryOwner, directoryGroup, {0, 0, 06755}, {0, 0, 06755}},
       {"another user's page of the directory's group", directoryOwner, directoryGroup,
-       {otherUser, directoryGroup, 02664}, {0, directoryGroup, 02644}},
+       {otherUser, directoryGroup, 02664}, {0, directoryGroup, 0644}},
+      {"another user's set-id page of the directory's group", directoryOwner, directoryGroup,
+       {otherUser, directoryGroup, 06755}, {0, directoryGroup, 0755}},
       {"our page of a group neither ours nor the directory's", 0, 0, {0, directoryGroup, 0664}, {0, 0, 0644}},
       {"another user's page of our group", directoryOwner, directoryGroup, {otherUser, 0, 04644}, {0, 0, 0644}},
       {"another user's page open to all", 0, 0, {otherUser, otherUser, 0666}, {0, 0, 0644}},
@@ -217,6 +246,26 @@ TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
     EXPECT_EQ(ReadWholeFile("bbs/TODAY.RIP"), "new page\r\n");
     EXPECT_EQ(OwnerOf("bbs/TODAY.RIP"), c.expected);
   }
+}
+
+// A page of another user in one of the run's supplementary groups keeps
+// that group, which this user belongs to, but not the rights to write that
+// its owner gave.
+TEST(ReplacedOwners, AnotherUsersPageInOneOfOurGroupsKeepsTheGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "pages of other users are made by root";
+  ScopedWorkDirectory work;
+  constexpr gid_t supplementary = 4321;
+  std::vector<gid_t> saved(static_cast<std::size_t>(getgroups(0, nullptr)));
+  ASSERT_GE(getgroups(static_cast<int>(saved.size()), saved.data()), 0);
+  std::vector<gid_t> groups = saved;
+  groups.push_back(supplementary);
+  ASSERT_EQ(setgroups(groups.size(), groups.data()), 0);
+  WriteWholeFile("TODAY.BBS", "old\r\n");
+  ASSERT_EQ(chown("TODAY.BBS", otherUser, supplementary), 0);
+  ASSERT_EQ(chmod("TODAY.BBS", 0664), 0);
+  WritePage("TODAY.BBS");
+  ASSERT_EQ(setgroups(saved.size(), saved.data()), 0);
+  EXPECT_EQ(OwnerOf("TODAY.BBS"), (Owner{0, supplementary, 0644}));
 }
 
 // The mode comes from the page that the writer looked at, not from what
@@ -253,7 +302,9 @@ TEST(ReplacedOwners, AUserWhoMayNotGiveThePageAwayKeepsIt) {
   }
   EXPECT_EQ(StopNumberUnprivileged([] { WritePage("TODAY.BBS"); }), 0);
   EXPECT_EQ(ReadWholeFile("TODAY.BBS"), "new page\r\n");
-  EXPECT_EQ(OwnerOf("TODAY.BBS").mode, 0666u);
+  // The group's right to write was the old group's: the page is now of
+  // this user's group, which does not get it.
+  EXPECT_EQ(OwnerOf("TODAY.BBS").mode, geteuid() == 0 ? 0646u : 0666u);
   EXPECT_EQ(DirectoryListing("."), "TODAY.BBS ");
 }
 
@@ -302,6 +353,26 @@ TEST(ReplacedOwners, AFailedChownOrChmodStopsAndLeavesTheOldPage) {
     }
   }
   TestResetPlatform();
+}
+
+// The clean-up removes only the file it locked: one whose name was taken
+// from it between the clean-up's open and its lock, and given to another
+// run's file, keeps that file.
+TEST(StagingFiles, TheCleanUpRemovesOnlyTheFileItLocked) {
+  ScopedWorkDirectory work;
+  const std::string dead = ".PAGE.BBS.new-AAAAAA";
+  WriteWholeFile("LIVE", "the other run's page\r\n");
+  WriteWholeFile(dead, "half a page");
+  std::size_t lock = FirstOperationOf(FileOperation::lock, [] { WritePage("PAGE.BBS"); });
+  ASSERT_FALSE(PathExistsForTest(dead));
+  WriteWholeFile(dead, "half a page");
+  std::filesystem::remove("PAGE.BBS");
+  TestResetPlatform();
+  TestPlantLinkAtFileOperation(lock, dead, "LIVE", /*hard*/ true);
+  WritePage("PAGE.BBS");
+  TestResetPlatform();
+  EXPECT_EQ(ReadWholeFile(dead), "the other run's page\r\n");
+  EXPECT_EQ(ReadWholeFile("PAGE.BBS"), "new page\r\n");
 }
 
 // What the next write of a page removes beside it: the staging files of
@@ -438,6 +509,133 @@ TEST(PagePaths, AFifoOrASocketIsRefusedAndADeviceWritten) {
   close(reader);
   close(socketDescriptor);
   EXPECT_EQ(DirectoryListing("."), "FIFO.BBS READ.BBS SOCKET.BBS ");
+}
+
+// A loop of links stops at once with access denied, a link into a missing
+// directory with path not found; neither creates anything.
+TEST(PagePaths, ALinkLoopOrALinkIntoNowhereStopsAndCreatesNothing) {
+  ScopedWorkDirectory work;
+  std::filesystem::create_symlink("SELF.BBS", "SELF.BBS");
+  std::filesystem::create_symlink("TWO.BBS", "ONE.BBS");
+  std::filesystem::create_symlink("ONE.BBS", "TWO.BBS");
+  std::filesystem::create_symlink("missing/TODAY.BBS", "LOST.BBS");
+  struct Case {
+    const char* path;
+    int number;
+  } cases[] = {{"SELF.BBS", 5}, {"ONE.BBS", 5}, {"LOST.BBS", 3}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(StopNumberWithin(5, [&c] { WritePage(c.path); }), c.number) << c.path;
+  }
+  EXPECT_EQ(DirectoryListing("."), "LOST.BBS ONE.BBS SELF.BBS TWO.BBS ");
+}
+
+// In a sticky directory another user's page, though open to all, may not
+// be replaced: access denied, and the old page stays.
+TEST(PagePaths, ARenameRefusedInAStickyDirectoryIsAccessDenied) {
+  if (geteuid() != 0) GTEST_SKIP() << "pages of other users are made by root";
+  ScopedWorkDirectory work;
+  chmod(".", 01777);
+  WriteWholeFile("TODAY.BBS", "old\r\n");
+  chmod("TODAY.BBS", 0666);
+  EXPECT_EQ(StopNumberUnprivileged([] { WritePage("TODAY.BBS"); }), 5);
+  EXPECT_EQ(ReadWholeFile("TODAY.BBS"), "old\r\n");
+  EXPECT_EQ(DirectoryListing("."), "TODAY.BBS ");
+}
+
+// A first page and a first history get 0666 less the umask.
+TEST(PagePaths, AFirstPageGetsTheModeOfTheUmask) {
+  ScopedWorkDirectory work;
+  WriteWholeFile("T.CFG", "ACT.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n");
+  WriteWholeFile("ACT.LOG", "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n");
+  for (mode_t mask : {mode_t{077}, mode_t{022}}) {
+    SCOPED_TRACE(mask);
+    std::filesystem::remove("TODAY.BBS");
+    std::filesystem::remove("TOLVANE.HIS");
+    mode_t saved = umask(mask);
+    WritePage("TODAY.BBS");
+    int number = RunHistoryWith({"T.CFG"});
+    umask(saved);
+    ASSERT_EQ(number, 0) << LastStopReport();
+    EXPECT_EQ(OwnerOf("TODAY.BBS").mode, 0666u & ~mask);
+    EXPECT_EQ(OwnerOf("TOLVANE.HIS").mode, 0666u & ~mask);
+  }
+}
+
+// A sysop's own link and root's are followed wherever they are, also in a
+// directory that everybody may write.
+TEST(PlantedLinks, ThisUsersAndRootsAreFollowedEverywhere) {
+  ScopedWorkDirectory work;
+  chmod(".", 0755);
+  std::filesystem::create_directories("shared");
+  std::filesystem::create_directories("real");
+  chmod("shared", 01777);
+  chmod("real", 0777);
+  std::filesystem::create_symlink("../real/OWN.BBS", "shared/OWN.BBS");
+  EXPECT_EQ(StopNumberUnprivileged([] { WritePage("shared/OWN.BBS"); }), 0) << "root's link, for another user";
+  EXPECT_EQ(StopNumber([] { WritePage("shared/OWN.BBS"); }), 0) << "this user's link";
+  EXPECT_EQ(ReadWholeFile("real/OWN.BBS"), "new page\r\n");
+}
+
+// The configuration or a history that is no regular file is refused at
+// once, not waited for; a header file that is none, or behind another
+// user's link, is a header that is not there.
+TEST(PlantedInputs, AreRefusedOrPassedOverAndNeverWaitedFor) {
+  ScopedWorkDirectory work;
+  const std::string config =
+      "ACT.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n";
+  WriteWholeFile("T.CFG", config);
+  WriteWholeFile("ACT.LOG", "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n");
+  WriteWholeFile("SECRET", "the secret\r\n");
+  std::filesystem::create_directories("HDR");
+  chmod("HDR", 01777);
+  auto run = [] {
+    TestResetPlatform();
+    TestQueueRandom({0, 0, 1});
+    return RunAnalyserWith("T.CFG");
+  };
+  auto history = [] { return RunHistoryWith({"T.CFG"}); };
+  ASSERT_EQ(mkfifo("HDR/TOLVAN1.HDR", 0666), 0);
+  EXPECT_EQ(ExitNumberWithin(5, run), 0) << "a FIFO for the header";
+  EXPECT_TRUE(ReadWholeFile("TODAY.BBS").starts_with("@1F@\xC9")) << "the title box";
+  if (geteuid() == 0) {
+    std::filesystem::remove("HDR/TOLVAN1.HDR");
+    std::filesystem::create_symlink("../SECRET", "HDR/TOLVAN1.HDR");
+    ASSERT_EQ(lchown("HDR/TOLVAN1.HDR", otherUser, otherUser), 0);
+    EXPECT_EQ(ExitNumberWithin(5, run), 0) << "another user's link for the header";
+    EXPECT_TRUE(ReadWholeFile("TODAY.BBS").starts_with("@1F@\xC9")) << "the title box";
+  }
+  EXPECT_EQ(ReadWholeFile("TODAY.BBS").find("the secret"), std::string::npos);
+
+  ASSERT_EQ(mkfifo("TOLVANE.HIS", 0666), 0);
+  EXPECT_EQ(ExitNumberWithin(5, history), 5) << "a FIFO for the history";
+  std::filesystem::remove("T.CFG");
+  ASSERT_EQ(mkfifo("T.CFG", 0666), 0);
+  EXPECT_EQ(ExitNumberWithin(5, history), 5) << "a FIFO for the configuration";
+  EXPECT_EQ(ExitNumberWithin(5, run), 5) << "a FIFO for the analyser's configuration";
+}
+
+// A wildcard's match that is no regular file when it is opened, or behind
+// another user's link, is passed over with a line that names it: a planted
+// name neither stops every node nor gives its target's lines.
+TEST(PlantedInputs, AWildcardPassesOverWhatWasPlantedAmongTheLogs) {
+  if (geteuid() != 0) GTEST_SKIP() << "links of other users are made by root";
+  ScopedWorkDirectory work;
+  WriteWholeFile("T.CFG",
+                 "NODE*.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n");
+  WriteWholeFile("NODE1.LOG", "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n14:31 JOHN DOE Time Logged: 26\r\n");
+  WriteWholeFile("SECRET", "15:00 MARY ROE [3] - SECRETVILLE at 9600 bps\r\n15:31 MARY ROE Time Logged: 26\r\n");
+  std::filesystem::create_symlink("SECRET", "NODE7.LOG");
+  ASSERT_EQ(lchown("NODE7.LOG", otherUser, otherUser), 0);
+  TestResetPlatform();
+  TestQueueRandom({0, 0, 1});
+  ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+  std::string page = ReadWholeFile("TODAY.BBS");
+  EXPECT_NE(page.find("JOHN DOE"), std::string::npos);
+  EXPECT_EQ(page.find("MARY ROE"), std::string::npos);
+  std::vector<LineAfterScreen> expected = {
+      {ConsoleStream::errors, "Log NODE7.LOG passed over: not a regular file, or behind another user's link"},
+      {ConsoleStream::errors, "Header file HDR\\TOLVAN1.HDR not found: the title box was used instead"}};
+  EXPECT_EQ(TestLinesAfterScreen(), expected);
 }
 
 // Only a page is refused as a FIFO: the activity log may come from a pipe.

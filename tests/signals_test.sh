@@ -127,26 +127,31 @@ kill -- -"$holder"
 wait "$holder" 2> /dev/null
 
 if [ "$can_hold" = 1 ]; then
-  # TVNHIST while its history (first sync) or its page (second) is written:
-  # the history of before (none) or the whole new one, the page of before.
-  for stage in 1 2; do
-    new=TOLVANE.HIS
-    [ "$stage" = 2 ] && new=WEEK.BBS
-    for signal in HUP INT TERM; do
-      s="history$stage-$signal"
-      dir="$work/$s"
-      make_run "$dir" 10
-      printf 'last week\r\n' > "$dir/WEEK.BBS"
-      cp -p "$dir/WEEK.BBS" "$dir/old/"
-      (cd "$dir" && held_at_sync "$stage" "$history" -o WEEK.BBS TEST.CFG > out 2>&1 < /dev/null) &
-      signal_when_there "$s" "$dir" "$dir/.$new.new-*" "$signal" $!
-      cmp -s "$dir/WEEK.BBS" "$dir/old/WEEK.BBS" || fail "$s: WEEK.BBS changed"
-      if [ "$stage" = 1 ]; then
-        expect "$s: files left" "$(left_in "$dir")" "ACT.LOG TEST.CFG TODAY.BBS TODAY.RIP WEEK.BBS "
-      else
-        grep -q '^date,' "$dir/TOLVANE.HIS" || fail "$s: the finished history is not whole"
-        expect "$s: files left" "$(left_in "$dir")" "ACT.LOG TEST.CFG TODAY.BBS TODAY.RIP TOLVANE.HIS WEEK.BBS "
-      fi
+  # TVNHIST while its history (first sync) or its page (second) is written,
+  # the display file or the HTML page: the history of before (none) or the
+  # whole new one, the page of before.
+  for format in bbs html; do
+    options=(-o WEEK.BBS)
+    [ "$format" = html ] && options=(--html -o WEEK.BBS)
+    for stage in 1 2; do
+      new=TOLVANE.HIS
+      [ "$stage" = 2 ] && new=WEEK.BBS
+      for signal in HUP INT TERM; do
+        s="history$stage-$format-$signal"
+        dir="$work/$s"
+        make_run "$dir" 10
+        printf 'last week\r\n' > "$dir/WEEK.BBS"
+        cp -p "$dir/WEEK.BBS" "$dir/old/"
+        (cd "$dir" && held_at_sync "$stage" "$history" "${options[@]}" TEST.CFG > out 2>&1 < /dev/null) &
+        signal_when_there "$s" "$dir" "$dir/.$new.new-*" "$signal" $!
+        cmp -s "$dir/WEEK.BBS" "$dir/old/WEEK.BBS" || fail "$s: WEEK.BBS changed"
+        if [ "$stage" = 1 ]; then
+          expect "$s: files left" "$(left_in "$dir")" "ACT.LOG TEST.CFG TODAY.BBS TODAY.RIP WEEK.BBS "
+        else
+          grep -q '^date,' "$dir/TOLVANE.HIS" || fail "$s: the finished history is not whole"
+          expect "$s: files left" "$(left_in "$dir")" "ACT.LOG TEST.CFG TODAY.BBS TODAY.RIP TOLVANE.HIS WEEK.BBS "
+        fi
+      done
     done
   done
 

@@ -2,7 +2,7 @@
 # TVNHIST as a program: its usage and exit codes, the page on standard
 # output (CR LF, ending in @PAUSE@), the JSON document, a failed write of
 # standard output, and the same little memory for a log of 10,000 lines as
-# for one of 1,000,000.
+# for one of 1,000,000, for the page, the HTML page and the JSON.
 # Usage: tvnhist_test.sh BIN_DIR SOURCE_DIR
 set -u
 source "${BASH_SOURCE[0]%/*}/check_support.bash"
@@ -28,6 +28,7 @@ wrong_command_lines=(
   "--days 32 TOLVAN1.CFG|--days must be 1 to 31, not 32"
   "--days seven TOLVAN1.CFG|--days must be 1 to 31, not seven"
   "--json -o X.BBS TOLVAN1.CFG|-o and --json do not go together"
+  "--html --json TOLVAN1.CFG|--html and --json do not go together"
   "--days|--days needs a value"
   "TOLVAN1.CFG --history|--history needs a value"
   "--bogus TOLVAN1.CFG|there is no option --bogus"
@@ -80,25 +81,32 @@ PY
 
 # A failed write of standard output: the page, and the usage of --help.
 if [ -w /dev/full ]; then
-  for arguments in TOLVAN1.CFG --help; do
+  for arguments in TOLVAN1.CFG "--html TOLVAN1.CFG" "--json TOLVAN1.CFG" --help; do
+    # shellcheck disable=SC2086
     "$history" $arguments > /dev/full 2> err
     expect "full, $arguments: exit code" "$?" 101
     expect "full, $arguments: the report" "$(cat err)" "Runtime error 101 (disk write error) at write of standard output."
   done
 fi
 
-# The peak memory of a run on a log of $1 lines, in KiB.
+# The peak memory of a run on a log of $1 lines, in KiB, with the
+# options after it: the HTML page and the JSON hold no more than a call of
+# the log at a time.
 peak_memory() {
   "$bin_dir/generate_log" "$1" 7 > ACTIVITY.LOG
   python3 -c '
 import resource, subprocess, sys
 subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$history" -o WEEK.BBS TOLVAN1.CFG
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$history" "${@:2}" TOLVAN1.CFG
 }
 if [ -x "$bin_dir/generate_log" ]; then
-  small=$(peak_memory 10000)
-  large=$(peak_memory 1000000)
-  ((large - small < 512)) || fail "memory: $small KiB for 10,000 lines, $large KiB for 1,000,000"
+  for output in "-o WEEK.BBS" "--html -o DAYS.HTM" "--json"; do
+    # shellcheck disable=SC2086
+    small=$(peak_memory 10000 $output)
+    # shellcheck disable=SC2086
+    large=$(peak_memory 1000000 $output)
+    ((large - small < 512)) || fail "memory, $output: $small KiB for 10,000 lines, $large KiB for 1,000,000"
+  done
 fi
 
 finish_checks "All TVNHIST checks passed"

@@ -14,6 +14,7 @@
 #include "tests/test_support.h"
 #include "viewer/page.h"
 #include "viewer/preview.h"
+#include "viewer/viewer.h"
 #include "viewer/writers.h"
 
 namespace {
@@ -292,6 +293,25 @@ TEST(ViewerOutput, ReplacesTheFileOnlyWhenComplete) {
     EXPECT_EQ(ReadWholeFile("OUT.ANS"), "yesterday");
     EXPECT_EQ(DirectoryListing("."), "OUT.ANS TODAY.BBS ");
   }
+}
+
+// An output that names the page or the configuration it is made from is
+// refused before anything is written, in any case of its name.
+TEST(ViewerOutput, NeverWritesOverItsInputs) {
+  ScopedWorkDirectory directory;
+  const std::string config = "ACT.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n";
+  WriteWholeFile("C.CFG", config);
+  WriteWholeFile("TODAY.BBS", "@1F@Hi\r\n");
+  const char* overConfig[] = {"TVNVIEW", "--config", "C.CFG", "-o", "c.cfg", "TODAY.BBS", nullptr};
+  const char* overPage[] = {"TVNVIEW", "--ansi", "-o", "TODAY.BBS", "today.bbs", nullptr};
+  for (char** argv : {const_cast<char**>(overConfig), const_cast<char**>(overPage)}) {
+    int argc = 0;
+    while (argv[argc] != nullptr) ++argc;
+    EXPECT_EQ(StopNumber([&] { RunViewer(argc, argv); }), 5) << argv[argc - 2];
+  }
+  EXPECT_EQ(ReadWholeFile("C.CFG"), config);
+  EXPECT_EQ(ReadWholeFile("TODAY.BBS"), "@1F@Hi\r\n");
+  EXPECT_EQ(DirectoryListing("."), "C.CFG TODAY.BBS ");
 }
 
 // Lines "Line 1" to "Line N" as a display file.

@@ -22,7 +22,7 @@ bool RipHeaderLine(std::string_view text) { return text == "\x0C" || text.starts
 }  // namespace
 
 void OpenPage(PageReader& reader, std::string_view dosPath) {
-  OpenTextReader(reader.text, dosPath);
+  OpenTextReader(reader.text, dosPath, InputKind::namedByUser);  // `TVNVIEW <(...)` too
   reader.attribute = pageStartAttribute;
   reader.atStart = true;
 }

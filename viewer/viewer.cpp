@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/file_identity.h"
 #include "platform/standard_output.h"
 #include "settings/command_line.h"
 #include "settings/config_file.h"
@@ -124,6 +125,8 @@ int RunViewer(int argc, char** argv) {
   } else if (request.output.empty()) {
     WritePage(request.file, PageRequestOf(request));
   } else {
+    // The page never goes over what it is made from.
+    RefuseCreateOverFiles(request.output, {request.file, request.config});
     WritePageToFile(request.file, PageRequestOf(request), request.output);
   }
   return 0;

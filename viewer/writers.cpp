@@ -60,36 +60,12 @@ char AnsiByte(std::uint8_t character) {
   }
 }
 
-// The text of a glyph inside HTML.
-std::string_view HtmlGlyph(std::uint8_t character) {
-  switch (character) {
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '&': return "&amp;";
-    default: return Cp437ToUtf8(character);
-  }
-}
-
 // The classes of an attribute's colours: foreground, background, blink.
 std::string HtmlClasses(std::uint8_t attribute) {
   std::string classes = "f" + std::to_string(attribute & 0x0F);
   if (attribute & 0x70) classes += " b" + std::to_string((attribute >> 4) & 7);
   if (attribute & blinkBit) classes += " k";
   return classes;
-}
-
-// A text in code page 437 as UTF-8 inside HTML; for an attribute's value
-// (`quoted`) the double quote is escaped too.
-std::string HtmlText(std::string_view text, bool quoted = false) {
-  std::string html;
-  for (char character : text) {
-    if (quoted && character == '"') {
-      html += "&quot;";
-    } else {
-      html += HtmlGlyph(static_cast<std::uint8_t>(character));
-    }
-  }
-  return html;
 }
 
 // The head: the title, and with the BBS's name a description of the page
@@ -100,11 +76,11 @@ void BeginHtml(PageWriter& writer, std::string_view title, std::string_view file
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   if (!bbsName.empty()) {
-    out += "<meta name=\"description\" content=\"" + HtmlText(fileName, true) + ": callers and statistics of ";
-    out += HtmlText(bbsName, true) + "\">\n";
+    out += "<meta name=\"description\" content=\"" + Cp437ToHtml(fileName, true) + ": callers and statistics of ";
+    out += Cp437ToHtml(bbsName, true) + "\">\n";
   }
   out += "<title>";
-  out += HtmlText(title);
+  out += Cp437ToHtml(title);
   out += "</title>\n<style>\n"
          "html { background: #000000; }\n"
          "body { margin: 0; padding: 8px; }\n"
@@ -134,7 +110,7 @@ void AppendHtmlRow(PageWriter& writer, std::span<const ScreenCell> cells) {
     std::uint8_t attribute = cells[at].attribute;
     bool spanned = attribute != pageStartAttribute;
     if (spanned) out += "<span class=\"" + HtmlClasses(attribute) + "\">";
-    for (; at < cells.size() && cells[at].attribute == attribute; ++at) out += HtmlGlyph(cells[at].character);
+    for (; at < cells.size() && cells[at].attribute == attribute; ++at) out += Cp437ToHtmlGlyph(cells[at].character);
     if (spanned) out += "</span>";
   }
 }
