@@ -218,6 +218,18 @@ std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
   return line.data() != nullptr ? line : NextLineAcrossBlocks(reader, capacity);
 }
 
+std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest) {
+  std::size_t start = reader.position;
+  if (reader.filled - start > shortest) {
+    // The line read from its `shortest`th character on, then seen whole.
+    reader.position += shortest;
+    std::string_view rest = NextTextLineInBuffer(reader, capacity);
+    if (rest.data() != nullptr) return std::string_view(rest.data() - shortest, std::min(rest.size() + shortest, capacity));
+    reader.position = start;
+  }
+  return NextTextLine(reader, capacity);
+}
+
 void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {
   line.assign(NextTextLine(reader, capacity));
 }
