@@ -9,11 +9,11 @@
 #include "analyser/page_text.h"
 #include "analyser/run_state.h"
 #include "analyser/statistics.h"
-#include "platform/console.h"
-#include "platform/dos_paths.h"
-#include "platform/text.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
+#include "platform/files/dos_paths.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
+#include "platform/terminal/console.h"
+#include "platform/text/text.h"
 
 namespace {
 

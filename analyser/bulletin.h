@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/text_reader.h"
+#include "platform/files/text_reader.h"
 
 // True when an exclude name of the settings occurs in the row (as
 // WriteCallerRow writes it, colour codes included): the row is left out.

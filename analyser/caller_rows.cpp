@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include "analyser/run_state.h"
-#include "platform/byte_scan.h"
-#include "platform/text.h"
+#include "platform/text/byte_scan.h"
+#include "platform/text/text.h"
 
 CallerRow callerRow;
 

@@ -7,7 +7,7 @@
 #include "analyser/caller_rows.h"
 #include "analyser/phrase_search.h"
 #include "analyser/run_state.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace {
 

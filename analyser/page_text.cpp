@@ -3,9 +3,9 @@
 #include <array>
 
 #include "analyser/run_state.h"
-#include "platform/file_identity.h"
-#include "platform/system.h"
-#include "platform/text.h"
+#include "platform/files/file_identity.h"
+#include "platform/system/system.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
+#include "platform/system/system.h"
 
 // Today's date, as "Sunday, March 5th, 1995".
 std::string TodayText();

@@ -5,10 +5,10 @@
 
 #include "analyser/page_text.h"
 #include "analyser/run_state.h"
-#include "platform/system.h"
-#include "platform/text.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
+#include "platform/system/system.h"
+#include "platform/text/text.h"
 #include "screen/primitives.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The RIP display file: a form feed, a RIPscrip header, the colour page.
 #pragma once
-#include "platform/text_reader.h"
+#include "platform/files/text_reader.h"
 
 // Writes the RIP display file with one of three headers drawn at random,
 // followed by a copy of the colour display file that this run has just

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_writer.h"
+#include "platform/files/text_writer.h"
 #include "settings/config_file.h"
 
 // Process-wide state of the run, given its starting values by the start.

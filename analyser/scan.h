@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
-#include "platform/text_reader.h"
+#include "platform/files/text_reader.h"
+#include "platform/text/text.h"
 
 // The logs that configuration line 1 names: the one file, or, with a
 // wildcard in its last component, every regular file that matches, in the

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analyser/run_state.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "screen/primitives.h"
 #include "screen/windows.h"
 

@@ -5,7 +5,7 @@
 
 #include "analyser/page_text.h"
 #include "analyser/run_state.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The statistics block of the colour display file.
 #pragma once
-#include "platform/text_writer.h"
+#include "platform/files/text_writer.h"
 
 // Writes the title line and the thirteen lines of the day's counters.
 void WriteStatisticsBlock(TextWriter& page);

@@ -15,9 +15,9 @@
 #include "analyser/caller_rows.h"
 #include "analyser/classify.h"
 #include "analyser/run_state.h"
-#include "platform/text.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cells.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
+#include "platform/terminal/cells.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
 #include "screen/form_editor.h"
 #include "screen/primitives.h"
 #include "screen/windows.h"

@@ -1,7 +1,7 @@
 // TVNCONFG's entry: the run, or the report of a run-time stop.
 #include "editor/config_editor.h"
-#include "platform/runtime_error.h"
-#include "platform/system.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/system.h"
 
 int main(int argc, char** argv) {
   HandleTerminatingSignals();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/runtime_error.h"
+#include "platform/system/runtime_error.h"
 #include "settings/config_file.h"
 #include "tests/test_support.h"
 

@@ -7,9 +7,9 @@
 
 #include "editor/config_editor.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/keyboard.h"
-#include "platform/runtime_error.h"
-#include "platform/test_platform.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/test_platform.h"
+#include "platform/terminal/keyboard.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "history/history_html.h"
 #include "history/history_output.h"
 #include "history/history_page.h"
-#include "platform/runtime_error.h"
+#include "platform/system/runtime_error.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -68,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(form.byteOrderMark == written.starts_with("\xEF\xBB\xBF"), "a byte order mark is kept, none added");
   HistoryForm again;
   Require(SameDays(ReadHistory("AGAIN.HIS", &again), days), "the days written read back as they were");
-  Require(again.byteOrderMark == form.byteOrderMark && again.lfAlone == form.lfAlone &&
-              again.headerQuoted == form.headerQuoted && (days.empty() || again.dayQuoted == form.dayQuoted),
+  // An empty file has no form of its own: it is written in the plain one.
+  bool hadHeader = !form.headerQuoted.empty();
+  Require(!hadHeader || (again.byteOrderMark == form.byteOrderMark && again.lfAlone == form.lfAlone &&
+                         again.headerQuoted == form.headerQuoted && (days.empty() || again.dayQuoted == form.dayQuoted)),
           "the file is written back in its own form");
   if (days.empty()) return 0;
   run = AnalyserRun{};

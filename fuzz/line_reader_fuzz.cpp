@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
 #include "tests/test_support.h"
 
 namespace {

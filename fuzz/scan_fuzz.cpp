@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/test_platform.h"
+#include "platform/system/test_platform.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "analyser/classify.h"
 #include "analyser/run_state.h"
 #include "analyser/scan.h"
-#include "platform/dos_paths.h"
-#include "platform/text.h"
-#include "platform/text_reader.h"
+#include "platform/files/dos_paths.h"
+#include "platform/files/text_reader.h"
+#include "platform/text/text.h"
 
 namespace {
 

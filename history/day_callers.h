@@ -10,7 +10,7 @@
 
 #include "analyser/caller_rows.h"
 #include "analyser/scan.h"
-#include "platform/text_reader.h"
+#include "platform/files/text_reader.h"
 
 // A call of the day: its cells as the colour page shows them (code page
 // 437, disarmed, without the blanks that fit them to their columns), what

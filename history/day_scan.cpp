@@ -3,8 +3,8 @@
 #include "analyser/caller_rows.h"
 #include "analyser/classify.h"
 #include "analyser/scan.h"
-#include "platform/text_reader.h"
-#include "platform/text.h"
+#include "platform/files/text_reader.h"
+#include "platform/text/text.h"
 
 namespace {
 

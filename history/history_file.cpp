@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/byte_scan.h"
-#include "platform/dos_paths.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
-#include "platform/runtime_error.h"
-#include "platform/text.h"
+#include "platform/files/dos_paths.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
+#include "platform/system/runtime_error.h"
+#include "platform/text/byte_scan.h"
+#include "platform/text/text.h"
 
 const std::array<CounterField, 24> counterFields = {{
     {"baud300", &DailyCounters::baud300},           {"baud1200", &DailyCounters::baud1200},

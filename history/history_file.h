@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analyser/run_state.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 // The file's name when none is given: in the working directory, beside WORK.DAT.
 inline constexpr const char* defaultHistoryName = "TOLVANE.HIS";

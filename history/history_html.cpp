@@ -7,10 +7,10 @@
 
 #include "analyser/run_state.h"
 #include "history/history_page.h"
-#include "platform/cp437.h"
-#include "platform/dos_paths.h"
-#include "platform/system.h"
-#include "platform/text.h"
+#include "platform/files/dos_paths.h"
+#include "platform/system/system.h"
+#include "platform/text/cp437.h"
+#include "platform/text/text.h"
 #include "settings/command_line.h"
 
 namespace {

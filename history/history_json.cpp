@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/text.h"
+#include "platform/text/cp437.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "history/history_output.h"
 
-#include "platform/standard_output.h"
+#include "platform/system/standard_output.h"
 
 namespace {
 

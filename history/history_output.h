@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_writer.h"
+#include "platform/files/text_writer.h"
 
 struct HistoryOutput {
   TextWriter file;

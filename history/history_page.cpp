@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "analyser/page_text.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "settings/command_line.h"
 
 namespace {

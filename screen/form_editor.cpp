@@ -3,11 +3,11 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/cells.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/system.h"
-#include "platform/text.h"
+#include "platform/system/system.h"
+#include "platform/terminal/cells.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/text/text.h"
 #include "screen/primitives.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "screen/primitives.h"
 
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 
 ToolkitState toolkit;
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cells.h"
+#include "platform/terminal/cells.h"
 
 // A window on the stack; the stack itself belongs to the windows.
 struct WindowRecord {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "screen/primitives.h"
 
 const std::uint8_t borderTable[borderStyleCount][6] = {

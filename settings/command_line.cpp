@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/standard_output.h"
+#include "platform/system/standard_output.h"
 
 #ifndef TOLVANE_BUILD_VERSION
 #define TOLVANE_BUILD_VERSION "unknown"

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "platform/dos_paths.h"
-#include "platform/runtime_error.h"
-#include "platform/text.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
+#include "platform/files/dos_paths.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
+#include "platform/system/runtime_error.h"
+#include "platform/text/text.h"
 #include "settings/config_lines.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/byte_scan.h"
+#include "platform/text/byte_scan.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "editor/config_editor.h"
-#include "platform/dos_paths.h"
-#include "platform/keyboard.h"
-#include "platform/runtime_error.h"
-#include "platform/test_platform.h"
+#include "platform/files/dos_paths.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/test_platform.h"
+#include "platform/terminal/keyboard.h"
 #include "screen/primitives.h"
 #include "tests/test_support.h"
 

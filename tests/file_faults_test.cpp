@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "editor/config_editor.h"
-#include "platform/file_faults.h"
-#include "platform/runtime_error.h"
-#include "platform/test_platform.h"
+#include "platform/files/file_faults.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/test_platform.h"
 #include "tests/test_support.h"
 
 namespace {

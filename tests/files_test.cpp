@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory_lock.h"
-#include "platform/dos_paths.h"
-#include "platform/file_identity.h"
-#include "platform/runtime_error.h"
-#include "platform/test_platform.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
-#include "platform/unfinished_files.h"
+#include "platform/files/directory_lock.h"
+#include "platform/files/dos_paths.h"
+#include "platform/files/file_identity.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
+#include "platform/files/unfinished_files.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/test_platform.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/test_platform.h"
-#include "platform/text.h"
+#include "platform/system/test_platform.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/text/text.h"
 #include "screen/form_editor.h"
 #include "screen/primitives.h"
 #include "screen/windows.h"

@@ -16,9 +16,9 @@
 #include "history/history_json.h"
 #include "history/history_output.h"
 #include "history/history_page.h"
-#include "platform/directory_lock.h"
-#include "platform/test_platform.h"
-#include "platform/text.h"
+#include "platform/files/directory_lock.h"
+#include "platform/system/test_platform.h"
+#include "platform/text/text.h"
 #include "settings/config_file.h"
 #include "tests/test_support.h"
 

@@ -50,15 +50,17 @@ expect_circle() {
 
 plant analyser/rip.cpp '#include "analyser/start.h"'
 expect_circle analyser/rip analyser/start
-plant platform/signals_posix.cpp '#include "platform/terminal_posix.h"'
-expect_circle platform/signals_posix platform/terminal_posix
-plant platform/cells.cpp '#include "screen/windows.h"'
-expect_circle platform/cells screen/windows
+plant platform/files/file_calls.cpp '#include "platform/files/text_writer.h"'
+expect_circle platform/files/file_calls platform/files/text_writer
+plant platform/system/signals_posix.cpp '#include "platform/terminal/terminal_posix.h"'
+expect_circle platform/system/signals_posix platform/terminal/terminal_posix
+plant platform/terminal/cells.cpp '#include "screen/windows.h"'
+expect_circle platform/terminal/cells screen/windows
 plant history/history_file.cpp '#include "history/history.h"'
 expect_circle history/history_file history/history
-# A folder within a folder.
-plant platform/files/probe.h '#include "platform/cells.h"'
-plant platform/cells.cpp '#include "platform/files/probe.h"'
-expect_circle platform/files/probe platform/cells
+# A folder within a folder within a folder.
+plant platform/text/probe/probe.h '#include "platform/terminal/cells.h"'
+plant platform/terminal/cells.cpp '#include "platform/text/probe/probe.h"'
+expect_circle platform/text/probe/probe platform/terminal/cells
 
 finish_checks "include graph: no circle"

@@ -1,7 +1,7 @@
 // The terminal's bytes to the PC's keys: every sequence form of each key,
 // sequences split across reads, Esc, Alt, unknown sequences, Enter and
 // Backspace, typed UTF-8 and SGR mouse reports.
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/terminal/keyboard.h"
 
 namespace {
 

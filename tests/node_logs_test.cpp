@@ -18,7 +18,7 @@
 #include "analyser/caller_rows.h"
 #include "analyser/run_state.h"
 #include "analyser/scan.h"
-#include "platform/test_platform.h"
+#include "platform/system/test_platform.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analyser/page_text.h"
-#include "platform/test_platform.h"
+#include "platform/system/test_platform.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/locale.h"
-#include "platform/runtime_error.h"
+#include "platform/system/runtime_error.h"
+#include "platform/text/locale.h"
 
 namespace {
 

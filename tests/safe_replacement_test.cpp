@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "editor/config_editor.h"
-#include "platform/console.h"
-#include "platform/runtime_error.h"
-#include "platform/test_platform.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/test_platform.h"
+#include "platform/terminal/console.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cells.h"
-#include "platform/test_platform.h"
+#include "platform/system/test_platform.h"
+#include "platform/terminal/cells.h"
 #include "screen/primitives.h"
 #include "screen/windows.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/runtime_error.h"
+#include "platform/system/runtime_error.h"
 #include "settings/config_file.h"
 #include "tests/test_support.h"
 

@@ -9,10 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "analyser/start.h"
-#include "history/history.h"
-#include "platform/runtime_error.h"
-#include "platform/text_reader.h"
+#include "platform/files/text_reader.h"
+#include "platform/system/runtime_error.h"
 
 namespace {
 
@@ -66,9 +64,6 @@ int StopNumber(const std::function<void()>& operation) {
   return 0;
 }
 
-namespace {
-
-// The program's exit code, or the number of its stop, whose report is kept.
 int ExitOrStopNumber(const std::function<int()>& program) {
   lastStopReport.clear();
   try {
@@ -78,21 +73,6 @@ int ExitOrStopNumber(const std::function<int()>& program) {
     return stop.number;
   }
 }
-
-}  // namespace
-
-int RunAnalyserWith(const std::string& argument) {
-  const char* argv[] = {"TOLVAN30", argument.c_str(), nullptr};
-  return ExitOrStopNumber([&] { return RunAnalyser(2, argv); });
-}
-
-int RunHistoryWith(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv = {"TVNHIST"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  argv.push_back(nullptr);
-  return ExitOrStopNumber([&] { return RunHistory(static_cast<int>(argv.size()) - 1, argv.data()); });
-}
-
 
 const std::string& LastStopReport() { return lastStopReport; }
 

@@ -30,15 +30,20 @@ std::vector<std::string> CrLfLines(const std::string& text);
 // Every line of the text file, read with ReadTextLine at `capacity`.
 std::vector<std::string> ReadTextLines(const std::string& path, std::size_t capacity);
 
+// The program's exit code, or the number of its stop, whose report
+// LastStopReport then gives.
+int ExitOrStopNumber(const std::function<int()>& program);
+
 // Runs the analyser in-process on the test platform with the one argument,
 // after TestResetPlatform has been done by the caller; returns the exit
-// code, or the run-time error number when it stopped.
+// code, or the run-time error number when it stopped. In analyser_run.cpp,
+// which only the tests of the analyser and above link.
 int RunAnalyserWith(const std::string& argument);
 
-// The same for TVNHIST with its arguments.
+// The same for TVNHIST with its arguments, in history_run.cpp.
 int RunHistoryWith(const std::vector<std::string>& arguments);
 
-// The report of the last stop of RunAnalyserWith or RunHistoryWith ("" when it ended normally).
+// The report of the last stop of ExitOrStopNumber ("" when it ended normally).
 const std::string& LastStopReport();
 
 // Runs the operation in a child process, as user and group 65534 when the

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime_error.h"
-#include "platform/test_platform.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/test_platform.h"
 #include "tests/test_support.h"
 #include "viewer/page.h"
 #include "viewer/preview.h"

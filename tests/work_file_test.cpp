@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/test_platform.h"
+#include "platform/system/test_platform.h"
 #include "tests/test_support.h"
 
 namespace {

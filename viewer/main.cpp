@@ -1,6 +1,6 @@
 // TVNVIEW's entry: the run, or the report of a run-time stop.
-#include "platform/runtime_error.h"
-#include "platform/system.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/system.h"
 #include "viewer/viewer.h"
 
 int main(int argc, char** argv) {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cells.h"
-#include "platform/text_reader.h"
+#include "platform/files/text_reader.h"
+#include "platform/terminal/cells.h"
 
 // Columns of the page: a longer line goes on in the next row.
 constexpr std::size_t pageColumns = 80;

@@ -1,7 +1,7 @@
 #include "viewer/preview.h"
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/keyboard.h"
 #include "screen/primitives.h"
 #include "viewer/page.h"
 

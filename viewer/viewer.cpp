@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/file_identity.h"
-#include "platform/standard_output.h"
+#include "platform/files/file_identity.h"
+#include "platform/system/standard_output.h"
+#include "platform/terminal/console.h"
 #include "settings/command_line.h"
 #include "settings/config_file.h"
 #include "viewer/preview.h"

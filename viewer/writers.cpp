@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/cp437.h"
-#include "platform/runtime_error.h"
-#include "platform/sgr.h"
-#include "platform/standard_output.h"
-#include "platform/text_writer.h"
+#include "platform/files/text_writer.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/standard_output.h"
+#include "platform/terminal/sgr.h"
+#include "platform/text/cp437.h"
 #include "viewer/page.h"
 
 namespace {

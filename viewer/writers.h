@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 enum class PageFormat {
   ansi,       // code page 437, SGR colours, CR LF, SAUCE record at the end

@@ -1,0 +1,113 @@
+#include "platform/text/byte_scan.h"
+
+#include <array>
+#include <cstring>
+
+#if TOLVANE_SSE2_SCAN
+#include <emmintrin.h>
+
+#include <bit>
+#endif
+
+namespace {
+
+// Each byte as it is disarmed.
+constexpr std::array<char, 256> disarmedBytes = [] {
+  std::array<char, 256> bytes{};
+  for (int byte = 0; byte < 256; ++byte) {
+    bytes[static_cast<std::size_t>(byte)] = byte == '@'                  ? '\xE0'
+                                            : byte == '|'                ? '\xB3'
+                                            : byte < 32 || byte == 127 ? ' '
+                                                                         : static_cast<char>(byte);
+  }
+  return bytes;
+}();
+
+}  // namespace
+
+const char* FindLineEndByteByByte(const char* from, const char* end) {
+  while (from != end && *from != '\r' && *from != '\n') ++from;
+  return from;
+}
+
+void CopyDisarmedByteByByte(char* to, const char* from, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) to[i] = disarmedBytes[static_cast<unsigned char>(from[i])];
+}
+
+#if TOLVANE_SSE2_SCAN
+const char* FindLineEndSse2(const char* from, const char* end) {
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; end - from >= 16; from += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    // Bit i of the mask: byte i is a CR or an LF.
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    if (mask != 0) return from + std::countr_zero(mask);
+  }
+  // Fewer than sixteen bytes left: a load of sixteen would read past the end.
+  return FindLineEndByteByByte(from, end);
+}
+
+namespace {
+
+// The bytes, with `to` where `mask` is all ones.
+__m128i Blend(__m128i bytes, __m128i mask, __m128i to) {
+  return _mm_or_si128(_mm_andnot_si128(mask, bytes), _mm_and_si128(mask, to));
+}
+
+// Sixteen bytes disarmed.
+__m128i Disarmed(__m128i bytes) {
+  // A byte below 32, taken as unsigned: its minimum with 31 is itself.
+  __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(31)), bytes),
+                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8(127)));
+  bytes = Blend(bytes, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('@')), _mm_set1_epi8('\xE0'));
+  bytes = Blend(bytes, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('|')), _mm_set1_epi8('\xB3'));
+  return Blend(bytes, control, _mm_set1_epi8(' '));
+}
+
+template <typename Number>
+Number BytesAt(const char* at) {
+  Number bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+
+template <typename Number>
+void PutBytes(char* at, Number bytes) {
+  std::memcpy(at, &bytes, sizeof bytes);
+}
+
+}  // namespace
+
+// A text shorter than a block is taken as two pieces of eight (or four)
+// bytes, its first and its last, which overlap where it is shorter than
+// both: one vector disarms them, and each goes back where it came from.
+// A longer one goes by blocks, its last block ending at its end.
+void CopyDisarmedSse2(char* to, const char* from, std::size_t count) {
+  if (count >= 16) {
+    std::size_t last = count - 16;
+    for (std::size_t i = 0; i < last; i += 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                       Disarmed(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i))));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + last),
+                     Disarmed(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + last))));
+  } else if (count >= 8) {
+    __m128i pieces = Disarmed(_mm_set_epi64x(BytesAt<long long>(from + count - 8), BytesAt<long long>(from)));
+    PutBytes(to, _mm_cvtsi128_si64(pieces));
+    PutBytes(to + count - 8, _mm_cvtsi128_si64(_mm_unpackhi_epi64(pieces, pieces)));
+  } else if (count >= 4) {
+    __m128i pieces = Disarmed(_mm_set_epi32(0, 0, BytesAt<int>(from + count - 4), BytesAt<int>(from)));
+    PutBytes(to, _mm_cvtsi128_si32(pieces));
+    PutBytes(to + count - 4, _mm_cvtsi128_si32(_mm_srli_si128(pieces, 4)));
+  } else {
+    CopyDisarmedByteByByte(to, from, count);
+  }
+}
+
+const char* FindLineEnd(const char* from, const char* end) { return FindLineEndSse2(from, end); }
+void CopyDisarmed(char* to, const char* from, std::size_t count) { CopyDisarmedSse2(to, from, count); }
+#else
+const char* FindLineEnd(const char* from, const char* end) { return FindLineEndByteByByte(from, end); }
+void CopyDisarmed(char* to, const char* from, std::size_t count) { CopyDisarmedByteByByte(to, from, count); }
+#endif
