@@ -71,6 +71,10 @@ void WriteCallerRow();
 void CallerRowText(std::string& row);
 void EndCallerRow();
 
+// The length of the shortest row WriteCallerRow writes, every cell empty.
+// No row holds a CR or an LF before its end: the cells are disarmed.
+extern const std::size_t shortestRowLength;
+
 // The time cell of a row as WriteCallerRow wrote it: the time as the row
 // holds it, empty for a row made before any logon line.
 std::string_view TimeCellOf(std::string_view row);

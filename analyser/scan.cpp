@@ -61,7 +61,23 @@ void TurnSpinnerOf(const Spinner& spinner) {
 
 constexpr int echoWidth = 75;
 
-void EchoLine(std::string_view line) { WriteLine(line.substr(0, echoWidth)); }
+// The line shown in the log window. It is held where it stands, in the
+// reader's buffer or its kept line, until something looks at the screen
+// (a presentation) or NextEchoedLine reads past that place.
+void EchoLine(std::string_view line) { WriteLineInPlace(line.substr(0, echoWidth)); }
+
+// NextLogLine that copies the echoed lines still in view before the reader
+// fills its buffer anew or replaces its kept line. A log's last line is
+// always read so (it ends the buffer's bytes): nothing held points into the
+// buffer when the next log is read into it.
+bool NextEchoedLine(LogLines& lines) {
+  lines.line = NextTextLineInBuffer(lines.log, maxTextLength);
+  if (lines.line.data() == nullptr) {
+    KeepHeldLines();
+    lines.line = NextTextLine(lines.log, maxTextLength);
+  }
+  return !TextAtEnd(lines.log);
+}
 
 // Every line of one log classified and echoed, its rows going to the work
 // file, as a run over that log alone would have it: the caller row starts
@@ -73,16 +89,21 @@ void ScanLog(TextReader& log) {
   LogLines lines = FirstLogLine(log);
   if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle);  // once, at the first log's first line
   Spinner spinner = SpinnerOf(run.progressStyle);
-  // Without a terminal (a run from cron) nobody sees the spinner or the
-  // echoed lines: the lines are only classified.
-  bool shown = ConsoleOnTerminal();
-  do {
-    if (shown) TurnSpinnerOf(spinner);
-    if (ClassifyUnlessSkipped(lines.line) && shown) {
-      EchoLine(lines.line);
-      ++run.progressStep;
-    }
-  } while (NextLogLine(lines));
+  if (ConsoleOnTerminal()) {
+    do {
+      TurnSpinnerOf(spinner);
+      if (ClassifyUnlessSkipped(lines.line)) {
+        EchoLine(lines.line);
+        ++run.progressStep;
+      }
+    } while (NextEchoedLine(lines));
+  } else {
+    // Without a terminal (a run from cron) nobody sees the spinner or the
+    // echoed lines: the lines are only classified.
+    do {
+      ClassifyUnlessSkipped(lines.line);
+    } while (NextLogLine(lines));
+  }
   ClassifyLine(lines.line);  // the line read last, apart (see LogLines)
 }
 
