@@ -54,6 +54,19 @@ void WriteTableHead(const AnalyserRun& run, TextWriter& page) {
   WriteTextLine(page, FrameLine("", '\xCC', '\xCE', '\xB9', callerCellWidths));
 }
 
+// A time cell as one number that orders as its bytes do, an empty one
+// first: its bytes (at most seven; a time cell has five) from the top, its
+// length at the bottom.
+std::uint64_t TimeKey(std::string_view cell) {
+  std::uint64_t key = 0;
+  std::size_t length = std::min<std::size_t>(cell.size(), 7);
+  for (std::size_t i = 0; i < length; ++i) key |= std::uint64_t{static_cast<std::uint8_t>(cell[i])} << (56 - 8 * i);
+  return key | length;
+}
+
+// Above the key of any row: the log has no row left.
+constexpr std::uint64_t noRowLeft = UINT64_MAX;
+
 // One log's rows in WORK.DAT, read from where they begin up to where the
 // next log's begin.
 struct LogRows {
@@ -61,28 +74,31 @@ struct LogRows {
   TextReader* reader = &own;
   std::uint64_t left = 0;  // bytes of the log's rows not read yet
   std::string_view row;    // the row to take next, while there is one
-  bool hasRow = false;
 };
 
 // The buffer of each log's reader but the first: small, as a run may read
 // many logs.
 constexpr std::size_t logRowsBufferSize = 1 << 14;
 
-void TakeNextRow(LogRows& rows) {
-  rows.hasRow = rows.left > 0 && !TextAtEnd(*rows.reader);
-  if (!rows.hasRow) return;
-  rows.row = NextTextLine(*rows.reader, maxTextLength);
+// Reads the log's next row; gives the TimeKey of its time cell, or
+// noRowLeft.
+std::uint64_t TakeNextRow(LogRows& rows) {
+  if (rows.left == 0 || TextAtEnd(*rows.reader)) return noRowLeft;
+  rows.row = NextTextLineOfAtLeast(*rows.reader, maxTextLength, shortestRowLength);
   // Every row is one line ending in CR LF.
   rows.left -= std::min<std::uint64_t>(rows.left, rows.row.size() + 2);
+  return TimeKey(TimeCellOf(rows.row));
 }
 
 // The rows of several logs, merged: next always the row of the smallest
 // time cell (compared byte by byte, an empty one first), on equal times
 // the row of the log read first; each log's rows in their own order.
-// `first` reads WORK.DAT from its start.
+// `first` reads WORK.DAT from its start. Each row's time cell is found
+// once, as the row is read, and kept as its TimeKey beside the others'.
 void MergeCallerRows(const AnalyserRun& run, TextReader& first, TextWriter& page) {
   const std::vector<std::uint64_t>& begin = run.logRowsBegin;
   std::vector<LogRows> logs(begin.size());
+  std::vector<std::uint64_t> times(begin.size());
   for (std::size_t i = 0; i < logs.size(); ++i) {
     logs[i].left = i + 1 < begin.size() ? begin[i + 1] - begin[i] : UINT64_MAX;
     if (i == 0) {
@@ -90,16 +106,26 @@ void MergeCallerRows(const AnalyserRun& run, TextReader& first, TextWriter& page
     } else if (logs[i].left > 0) {
       OpenTextReaderAt(logs[i].own, first, begin[i], logRowsBufferSize);
     }
-    TakeNextRow(logs[i]);
+    times[i] = TakeNextRow(logs[i]);
   }
+  bool excluding = AnyoneExcluded(run.settings);
   for (;;) {
-    LogRows* next = nullptr;
-    for (LogRows& rows : logs) {
-      if (rows.hasRow && (next == nullptr || TimeCellOf(rows.row) < TimeCellOf(next->row))) next = &rows;
+    std::size_t next = 0;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+      if (times[i] < times[next]) next = i;
     }
-    if (next == nullptr) break;
-    if (!IsExcluded(run.settings, next->row)) WriteTextLine(page, next->row);
-    TakeNextRow(*next);
+    if (times[next] == noRowLeft) break;
+    // Its rows go on while their times stay below every other log's next
+    // one, or equal to those of the logs read after it: the others are
+    // looked at again only after such a run.
+    std::uint64_t last = noRowLeft - 1;  // the greatest time the run may take
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      if (i != next) last = std::min(last, i < next ? times[i] - 1 : times[i]);
+    }
+    do {
+      if (!excluding || !IsExcluded(run.settings, logs[next].row)) WriteTextLine(page, logs[next].row);
+      times[next] = TakeNextRow(logs[next]);
+    } while (times[next] <= last);
   }
   for (std::size_t i = 1; i < logs.size(); ++i) {
     if (logs[i].own.descriptor >= 0) CloseTextReader(logs[i].own);

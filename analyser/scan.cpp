@@ -56,7 +56,23 @@ void TurnSpinnerOf(const Spinner& spinner, std::int16_t& step) {
 
 constexpr int echoWidth = 75;
 
-void EchoLine(std::string_view line) { WriteLine(line.substr(0, echoWidth)); }
+// The line shown in the log window. It is held where it stands, in the
+// reader's buffer or its kept line, until something looks at the screen
+// (a presentation) or NextEchoedLine reads past that place.
+void EchoLine(std::string_view line) { WriteLineInPlace(line.substr(0, echoWidth)); }
+
+// NextLogLine that copies the echoed lines still in view before the reader
+// fills its buffer anew or replaces its kept line. A log's last line is
+// always read so (it ends the buffer's bytes): nothing held points into the
+// buffer when the next log is read into it.
+bool NextEchoedLine(LogLines& lines) {
+  lines.line = NextTextLineInBuffer(lines.log, maxTextLength);
+  if (lines.line.data() == nullptr) {
+    KeepHeldLines();
+    lines.line = NextTextLine(lines.log, maxTextLength);
+  }
+  return !TextAtEnd(lines.log);
+}
 
 // Every line of one log classified and echoed, its rows going to the work
 // file, as a run over that log alone would have it: the caller row starts
@@ -91,18 +107,22 @@ void ScanLog(AnalyserRun& run, TextReader& log) {
   LogLines lines = FirstLogLine(log);
   if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle, run.progressStep);  // once, at the first log's first line
   Spinner spinner = SpinnerOf(run.progressStyle);
-  // Without a terminal (a run from cron) nobody sees the spinner or the
-  // echoed lines: the lines are only classified.
-  bool shown = ConsoleOnTerminal();
   bool localsHidden = LocalsHidden(run.settings);
-  do {
-    if (shown) TurnSpinnerOf(spinner, run.progressStep);
-    if (!TakeLine(run, lines.line, /*skipping*/ true, localsHidden)) continue;
-    if (shown) {
-      EchoLine(lines.line);
-      ++run.progressStep;
-    }
-  } while (NextLogLine(lines));
+  if (ConsoleOnTerminal()) {
+    do {
+      TurnSpinnerOf(spinner, run.progressStep);
+      if (TakeLine(run, lines.line, /*skipping*/ true, localsHidden)) {
+        EchoLine(lines.line);
+        ++run.progressStep;
+      }
+    } while (NextEchoedLine(lines));
+  } else {
+    // Without a terminal (a run from cron) nobody sees the spinner or the
+    // echoed lines: the lines are only classified.
+    do {
+      TakeLine(run, lines.line, /*skipping*/ true, localsHidden);
+    } while (NextLogLine(lines));
+  }
   // The line read last, apart (see LogLines).
   TakeLine(run, lines.line, /*skipping*/ false, localsHidden);
 }

@@ -66,6 +66,12 @@ constexpr int separatorWidth = static_cast<int>(columnSeparator.size());
 constexpr int rowLength =
     7 * separatorWidth + 7 * colorWidth + timeWidth + nameWidth + fromWidth + baudWidth + minutesWidth + 4 * markWidth;
 
+}  // namespace
+
+const std::size_t shortestRowLength = rowLength - (timeWidth + nameWidth + fromWidth + baudWidth + minutesWidth);
+
+namespace {
+
 // The text disarmed into the cell's characters from `at` on, blanks before
 // and after it, as `length` characters.
 void FillCell(RowCell& cell, std::size_t at, std::string_view text, std::size_t length) {
@@ -202,6 +208,8 @@ bool AnyoneExcluded(const AnalyserSettings& settings) {
 std::string_view TimeCellOf(std::string_view row) {
   // After the separator and the time's colour, up to the next colour code:
   // the time is disarmed, so it holds no "@".
-  std::string_view cell = row.substr(std::min(row.size(), static_cast<std::size_t>(separatorWidth + colorWidth)));
-  return cell.substr(0, std::min<std::size_t>(cell.find('@'), timeWidth));
+  std::string_view cell = row.substr(std::min(row.size(), static_cast<std::size_t>(separatorWidth + colorWidth)), timeWidth);
+  std::size_t length = 0;
+  while (length < cell.size() && cell[length] != '@') ++length;  // a call of memchr costs more, for five bytes
+  return cell.substr(0, length);
 }

@@ -77,6 +77,10 @@ bool IsExcluded(const AnalyserSettings& settings, std::string_view row);
 // True when the settings name anyone to leave out.
 bool AnyoneExcluded(const AnalyserSettings& settings);
 
+// The length of the shortest row WriteCallerRow writes, every cell empty.
+// No row holds a CR or an LF before its end: the cells are disarmed.
+extern const std::size_t shortestRowLength;
+
 // The time cell of a row as WriteCallerRow wrote it: the time as the row
 // holds it, empty for a row made before any logon line.
 std::string_view TimeCellOf(std::string_view row);

@@ -2,12 +2,14 @@
 // in-memory platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "daily/classify.h"
 #include "analyser/run_state.h"
 #include "analyser/scan.h"
 #include "analyser/start.h"
@@ -260,6 +262,51 @@ TEST_F(Analyser, TheLineReadLastIsCountedWhateverItHolds) {
   for (const Case& c : cases) {
     RunOnLog(c.log);
     EXPECT_EQ(run->counters.newUsers, c.newUsers) << c.log;
+  }
+}
+
+// The log window shows the last lines echoed, their first 75 characters,
+// however the reader's buffer was filled anew among them: the end of its
+// first block falls at each place in the lines still in view, and those
+// lines hold one longer than the buffer (read across blocks), lines with a
+// skip text (not echoed) and a last line (not echoed either).
+TEST_F(Analyser, TheLogWindowShowsTheLastLinesAcrossTheReadersRefills) {
+  WriteWholeFile("T.CFG", Config("1"));
+  struct Ending {
+    std::vector<std::string> lines;
+    bool lineEnd;  // after the last line
+  } endings[] = {
+      {{"a 1", "b 22", "c 333", "d 4444", "e 55555", "f 666666", "last"}, false},
+      {{"a 1", std::string(70000, 'L'), "b 22", "READY FOR CALLS", "c " + std::string(80, 'c'), "d 4444", "last"}, false},
+      {{"a 1", "b 22", "EVENT 3 started", "c 333", "d 4444", "e 55555", "last"}, true},
+  };
+  constexpr std::size_t block = 1 << 16;  // the reader's buffer
+  for (const Ending& ending : endings) {
+    for (std::size_t before = 2; before < 80; before += 3) {
+      // Lines up to `before` bytes before the end of the first block.
+      std::vector<std::string> lines;
+      std::size_t size = 0;
+      while (size + 40 < block - before) {
+        lines.push_back("line at " + std::to_string(size));
+        size += lines.back().size() + 2;
+      }
+      lines.push_back(std::string(block - before - size - 2, 'x'));
+      lines.insert(lines.end(), ending.lines.begin(), ending.lines.end());
+      std::string log;
+      for (const std::string& line : lines) log += line + "\r\n";
+      if (!ending.lineEnd) log.resize(log.size() - 2);
+      RunOnLog(log);
+      lines.pop_back();  // the line read last
+      std::erase_if(lines, [](const std::string& line) {
+        return std::ranges::any_of(skipTexts, [&](std::string_view text) { return line.find(text) != std::string::npos; });
+      });
+      // The five lines echoed last, then the row the next one goes to.
+      for (int row = 18; row <= 23; ++row) {
+        std::string expected = row < 23 ? lines[lines.size() - 5 + static_cast<std::size_t>(row - 18)].substr(0, 75) : "";
+        EXPECT_EQ(TestScreenRowAtPause(0, row).substr(2, 76), expected + std::string(76 - expected.size(), ' '))
+            << "row " << row << ", " << before << " bytes before the block's end, ending with " << ending.lines[5];
+      }
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +132,43 @@ TEST_F(NodeLogs, RowsAreMergedByTimeEachAsItsLogAloneMakesIt) {
   for (const auto& [node, row] : merged) expected.push_back(alone[static_cast<std::size_t>(node - 1)][static_cast<std::size_t>(row)]);
   EXPECT_EQ(TableRows(ReadWholeFile("OUT.BBS")), expected);
   EXPECT_FALSE(PathExistsForTest("WORK.DAT"));
+}
+
+// Logs of many calls, more rows than a reader's buffer holds, with long
+// runs of equal times within a log and across logs, times going backwards,
+// and time cells of other lengths (one the start of another, one empty):
+// the merge is that of the rows of the logs alone, by their time cells
+// compared byte by byte, on equal ones the log read first.
+TEST_F(NodeLogs, ManyRowsOfEqualAndOddTimesMergeAsTheRule) {
+  const std::string times[] = {"10:00", "10:00", "10:01", "09:59", "10:0", "1", "10:00", "23:59"};
+  std::mt19937 random(28);
+  const std::string names[] = {"MANY1.LOG", "MANY2.LOG", "MANY3.LOG"};
+  std::vector<std::vector<std::string>> alone;
+  for (const std::string& name : names) {
+    std::string log = "08:00 Time Logged: 1 with 59 minutes left\r\n";  // a row before any logon
+    for (int call = 0; call < 400; ++call) {
+      std::string time = times[random() % std::size(times)];
+      if (call % 50 < 30) time = "11:11";  // runs of one time
+      log += time + " CALLER " + std::to_string(call) + " [" + std::to_string(call) + "] - TOWN, ST at 2400 bps\r\n";
+      log += time + " Time Logged: 5 with 55 minutes left\r\n";
+    }
+    WriteWholeFile(name, log);
+    alone.push_back(TableRows(PageAlone(name)));
+    ASSERT_EQ(alone.back().size(), 401u);
+  }
+  std::vector<std::string> expected;
+  std::vector<std::size_t> taken(alone.size());
+  for (;;) {
+    std::size_t next = alone.size();
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      if (taken[i] == alone[i].size()) continue;
+      if (next == alone.size() || TimeCellOf(alone[i][taken[i]]) < TimeCellOf(alone[next][taken[next]])) next = i;
+    }
+    if (next == alone.size()) break;
+    expected.push_back(alone[next][taken[next]++]);
+  }
+  ASSERT_EQ(Run(Config("MANY?.LOG")), 0) << LastStopReport();
+  EXPECT_EQ(TableRows(ReadWholeFile("OUT.BBS")), expected);
 }
 
 // Every counter is the sum of the counts of the logs alone, the total calls
@@ -254,6 +292,19 @@ TEST_F(NodeLogs, TheLogWindowGoesThroughTheLogsInTurn) {
   // The spinner's step after the handled lines of all four logs; started
   // afresh at each log it would end at 5, after node 2's lines alone.
   EXPECT_EQ(run->progressStep, 6);
+}
+
+// The lines of a log still in view when the next log is read stay as they
+// were: the next log is read into the same buffer.
+TEST_F(NodeLogs, TheLinesInViewStayWhenTheNextLogIsRead) {
+  WriteWholeFile("ONE1.LOG", "first\r\nsecond\r\nthird\r\nfourth\r\nlast of one\r\n");
+  WriteWholeFile("ONE2.LOG", std::string(60, 'z') + "\r\n" + std::string(60, 'y') + "\r\n");
+  ASSERT_EQ(Run(Config("ONE?.LOG")), 0) << LastStopReport();
+  const std::string shown[] = {"second", "third", "fourth", std::string(60, 'z'), ""};
+  for (int row = 19; row <= 23; ++row) {
+    std::string expected = shown[row - 19];
+    EXPECT_EQ(TestScreenRowAtPause(0, row).substr(2, 76), expected + std::string(76 - expected.size(), ' ')) << row;
+  }
 }
 
 // Without a terminal the lines are classified alone: the log window stays

@@ -393,46 +393,74 @@ TEST_F(Screen, HeldLinesAreThoseOfWriteTextWhenAnythingLooks) {
 // Random runs of lines with colour changes, writes, cursor moves and
 // looks in between, from any row and column, with lines as wide as the
 // window and wider and more of them than the window is high: WriteLine
-// leaves exactly the cells and cursor that WriteText and WriteLineEnd do.
+// leaves exactly the cells and cursor that WriteText and WriteLineEnd do,
+// and so does WriteLineInPlace of lines in a buffer that is filled anew
+// after KeepHeldLines, as the scan's reader is.
+namespace {
+
+enum class LineWrite { text, held, inPlace };
+
+}  // namespace
+
 TEST_F(Screen, HeldLinesMatchWriteTextOverRandomRuns) {
-  auto screenAfter = [](unsigned seed, bool held) {
+  auto screenAfter = [](unsigned seed, LineWrite write) {
     std::mt19937 random(seed);
     TestResetPlatform();
     FillWithPattern();
     int width = 1 + static_cast<int>(random() % 40);
     int height = 1 + static_cast<int>(random() % 12);
     SetTextWindow(3, 5, 2 + width, 4 + height);
+    char buffer[200];
+    std::size_t used = 0;
+    auto refill = [&] {
+      KeepHeldLines();
+      std::fill(std::begin(buffer), std::end(buffer), '?');
+      used = 0;
+    };
     int steps = static_cast<int>(random() % 60);
     for (int step = 0; step < steps; ++step) {
-      unsigned kind = random() % 10;
+      unsigned kind = random() % 12;
       if (kind == 0) {
         SetTextAttribute(static_cast<std::uint8_t>(random()));
       } else if (kind == 1) {
         MoveCursor(1 + static_cast<int>(random() % width), 1 + static_cast<int>(random() % height));
       } else if (kind == 2) {
         WriteText(std::string(random() % 5, '#'));
+      } else if (kind == 10) {
+        if (write == LineWrite::inPlace) refill();
+      } else if (kind == 11) {
+        CellsOfRows(5, 5);  // as a presentation looks
       } else {
         // Most lines as wide as the window, or one narrower or wider.
         auto length = static_cast<std::size_t>(kind < 6 ? width + static_cast<int>(random() % 3) - 1
                                                         : static_cast<int>(random() % (width + 5)));
         std::string line = std::to_string(step) + std::string(length, static_cast<char>('a' + step % 26));
         line.resize(length);
-        if (held) {
-          WriteLine(line);
-        } else {
+        if (write == LineWrite::text) {
           WriteText(line);
           WriteLineEnd();
+        } else if (write == LineWrite::held) {
+          WriteLine(line);
+        } else {
+          if (used + length > sizeof buffer) refill();
+          std::copy(line.begin(), line.end(), buffer + used);
+          WriteLineInPlace(std::string_view(buffer + used, length));
+          used += length;
         }
       }
     }
+    if (write == LineWrite::inPlace) refill();
     std::vector<ScreenCell> cells = ScreenCopy();
     cells.push_back({static_cast<std::uint8_t>(CursorColumn()), static_cast<std::uint8_t>(CursorRow())});
     cells.push_back({CurrentTextAttribute(), 0});
     return cells;
   };
   for (unsigned seed = 1; seed <= 3000; ++seed) {
-    std::vector<ScreenCell> expected = screenAfter(seed, false);
-    std::vector<ScreenCell> got = screenAfter(seed, true);
-    ASSERT_EQ(std::memcmp(expected.data(), got.data(), sizeof(ScreenCell) * expected.size()), 0) << "seed " << seed;
+    std::vector<ScreenCell> expected = screenAfter(seed, LineWrite::text);
+    for (LineWrite write : {LineWrite::held, LineWrite::inPlace}) {
+      std::vector<ScreenCell> got = screenAfter(seed, write);
+      ASSERT_EQ(std::memcmp(expected.data(), got.data(), sizeof(ScreenCell) * expected.size()), 0)
+          << "seed " << seed << (write == LineWrite::held ? ", held" : ", held in place");
+    }
   }
 }

@@ -199,18 +199,35 @@ namespace {
 
 }  // namespace
 
-std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
+std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t capacity) {
   // Most lines end, CR LF and all, before the buffer's last byte: they are
   // seen where they stand.
   const char* bytes = reader.buffer.data();
   const char* stop = bytes + reader.filled;
-  const char* line = bytes + reader.position;
-  const char* end = FindLineEnd(line, stop);
-  if (stop - end < 2) return NextLineAcrossBlocks(reader, capacity);
+  const char* start = bytes + reader.position;
+  const char* end = FindLineEnd(start, stop);
+  if (stop - end < 2) return {};
   const char* next = end + 1 + (end[0] == '\r' && end[1] == '\n');  // the LF of a CR LF is skipped
-  if (next == stop) return NextLineAcrossBlocks(reader, capacity);
+  if (next == stop) return {};
   reader.position = static_cast<std::size_t>(next - bytes);
-  return std::string_view(line, std::min(static_cast<std::size_t>(end - line), capacity));
+  return std::string_view(start, std::min(static_cast<std::size_t>(end - start), capacity));
+}
+
+std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
+  std::string_view line = NextTextLineInBuffer(reader, capacity);
+  return line.data() != nullptr ? line : NextLineAcrossBlocks(reader, capacity);
+}
+
+std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest) {
+  std::size_t start = reader.position;
+  if (reader.filled - start > shortest) {
+    // The line read from its `shortest`th character on, then seen whole.
+    reader.position += shortest;
+    std::string_view rest = NextTextLineInBuffer(reader, capacity);
+    if (rest.data() != nullptr) return std::string_view(rest.data() - shortest, std::min(rest.size() + shortest, capacity));
+    reader.position = start;
+  }
+  return NextTextLine(reader, capacity);
 }
 
 void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {

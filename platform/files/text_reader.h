@@ -63,6 +63,18 @@ bool TextAtEnd(TextReader& reader);
 // their end is copied, into `kept`, as the buffer is then filled anew.
 std::string_view NextTextLine(TextReader& reader, std::size_t capacity);
 
+// NextTextLine of a line known to hold no CR or LF among its first
+// `shortest` characters (a record of a file the program wrote itself): its
+// end is looked for only after them.
+std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest);
+
+// NextTextLine of a line that stands whole in the buffer, before its last
+// byte. Where NextTextLine would copy the line or fill the buffer anew,
+// which ends what the lines seen in it till then point at, a view whose
+// data() is null, with nothing read: whoever keeps those lines copies them
+// first, then reads the line with NextTextLine.
+std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t capacity);
+
 // NextTextLine into `line`.
 void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity);
 

@@ -23,10 +23,12 @@ struct TextDriver {
 TextDriver driver;
 
 // Lines written by WriteLine and not yet put into the cells: the last
-// window-height of them, in a ring, in the driver's attribute.
+// window-height of them, in a ring, in the driver's attribute. Each is seen
+// in its slot's text, or, from WriteLineInPlace until KeepHeldLines, where
+// its writer keeps it.
 struct HeldLines {
+  std::string_view line[screenRows];
   char text[screenRows][screenColumns];
-  std::uint8_t length[screenRows];
   int next = 0;     // the slot of the next line
   int written = 0;  // since the cells last got them, counted up to three window-heights
 };
@@ -117,7 +119,7 @@ void PutHeldLines() {
   for (int k = held.written - kept; k > 0; --k) NextRow();
   for (int k = kept; k > 0; --k) {
     int slot = (held.next - k + height) % height;
-    PutText(std::string_view(held.text[slot], held.length[slot]));
+    PutText(held.line[slot]);
     NextRow();
   }
   held.written = 0;
@@ -207,15 +209,46 @@ void WriteConsoleLine(std::string_view text) {
   WriteAfterScreen(text, ConsoleStream::output);
 }
 
+namespace {
+
+// Whether WriteLine may hold the line rather than write it at once.
+bool Holdable(std::string_view text) {
+  return driver.column == 1 && text.size() < static_cast<std::size_t>(WindowWidth());
+}
+
+// Holds the line, seen where `text` stands, as the newest of the ring.
+void HoldLine(std::string_view text) {
+  held.line[held.next] = text;
+  held.next = held.next + 1 < WindowHeight() ? held.next + 1 : 0;
+  if (held.written < 3 * WindowHeight()) ++held.written;
+  NoteScreenChanged();
+}
+
+}  // namespace
+
 void WriteLine(std::string_view text) {
-  if (driver.column != 1 || text.size() >= static_cast<std::size_t>(WindowWidth())) {
+  if (!Holdable(text)) {
     WriteText(text);
     WriteLineEnd();
     return;
   }
-  std::copy(text.begin(), text.end(), held.text[held.next]);
-  held.length[held.next] = static_cast<std::uint8_t>(text.size());
-  held.next = held.next + 1 < WindowHeight() ? held.next + 1 : 0;
-  if (held.written < 3 * WindowHeight()) ++held.written;
-  NoteScreenChanged();
+  char* copy = held.text[held.next];
+  std::copy(text.begin(), text.end(), copy);
+  HoldLine(std::string_view(copy, text.size()));
+}
+
+void WriteLineInPlace(std::string_view text) {
+  if (!Holdable(text)) return WriteLine(text);
+  HoldLine(text);
+}
+
+void KeepHeldLines() {
+  int height = WindowHeight();
+  for (int k = std::min(held.written, height); k > 0; --k) {
+    int slot = (held.next - k + height) % height;
+    std::string_view line = held.line[slot];
+    if (line.data() == held.text[slot]) continue;
+    std::copy(line.begin(), line.end(), held.text[slot]);
+    held.line[slot] = std::string_view(held.text[slot], line.size());
+  }
 }

@@ -80,7 +80,16 @@ void WriteConsoleLine(std::string_view text);
 
 // WriteText and WriteLineEnd. A text narrower than the window, written at
 // the start of a row, is only held (the last window-height of them): it
-// goes into the cells when anything reaches them or the driver's state.
-// The scan echoes every line of a log this way, and the screen is
-// presented at most 25 times a second.
+// goes into the cells when anything reaches them or the driver's state,
+// at most 25 times a second when only the presenter looks.
 void WriteLine(std::string_view text);
+
+// WriteLine of a text that stays where it is, unchanged, until
+// KeepHeldLines or until anything reaches the cells: only its place is held,
+// and it is copied only if it is still in view when its place ends. The
+// scan echoes every line of a log this way, from the reader's buffer.
+void WriteLineInPlace(std::string_view text);
+
+// Copies the lines that WriteLineInPlace holds and that the window still
+// shows: done before the places they stand in are used again.
+void KeepHeldLines();
