@@ -5,15 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "analyser/caller_rows.h"
-#include "analyser/page_text.h"
-#include "analyser/run_state.h"
+#include "analyser/display_file.h"
 #include "analyser/statistics.h"
+#include "daily/caller_rows.h"
+#include "daily/page_text.h"
+#include "platform/terminal/console.h"
 #include "platform/files/dos_paths.h"
+#include "platform/text/text.h"
 #include "platform/files/text_reader.h"
 #include "platform/files/text_writer.h"
-#include "platform/terminal/console.h"
-#include "platform/text/text.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr int callerCellWidths[] = {5, 29, 24, 6, 4, 4};
 // The drawn header file, or the title box when none was drawn or it is not
 // there (a line after the run names the file looked for: a headers path
 // without its final separator is the usual cause).
-void WriteTitle(TextWriter& page) {
+void WriteTitle(const AnalyserRun& run, TextWriter& page) {
   TextReader header;
   // A header that is no regular file, or behind another user's link, is
   // one that is not there.
@@ -39,7 +39,7 @@ void WriteTitle(TextWriter& page) {
   CloseTextReader(header);
 }
 
-void WriteTableHead(TextWriter& page) {
+void WriteTableHead(const AnalyserRun& run, TextWriter& page) {
   WriteTextLine(page, "");
   WriteTextLine(page, "@0A@" + CentreText("SysOp: " + run.settings.sysopName, 79));
   WriteTextLine(page, "@0E@" + CentreText("Report for: " + TodayText(), 79));
@@ -95,7 +95,7 @@ std::uint64_t TakeNextRow(LogRows& rows) {
 // the row of the log read first; each log's rows in their own order.
 // `first` reads WORK.DAT from its start. Each row's time cell is found
 // once, as the row is read, and kept as its TimeKey beside the others'.
-void MergeCallerRows(TextReader& first, TextWriter& page) {
+void MergeCallerRows(const AnalyserRun& run, TextReader& first, TextWriter& page) {
   const std::vector<std::uint64_t>& begin = run.logRowsBegin;
   std::vector<LogRows> logs(begin.size());
   std::vector<std::uint64_t> times(begin.size());
@@ -108,7 +108,7 @@ void MergeCallerRows(TextReader& first, TextWriter& page) {
     }
     times[i] = TakeNextRow(logs[i]);
   }
-  bool excluding = AnyoneExcluded();
+  bool excluding = AnyoneExcluded(run.settings);
   for (;;) {
     std::size_t next = 0;
     for (std::size_t i = 1; i < times.size(); ++i) {
@@ -123,7 +123,7 @@ void MergeCallerRows(TextReader& first, TextWriter& page) {
       if (i != next) last = std::min(last, i < next ? times[i] - 1 : times[i]);
     }
     do {
-      if (!excluding || !IsExcluded(logs[next].row)) WriteTextLine(page, logs[next].row);
+      if (!excluding || !IsExcluded(run.settings, logs[next].row)) WriteTextLine(page, logs[next].row);
       times[next] = TakeNextRow(logs[next]);
     } while (times[next] <= last);
   }
@@ -132,14 +132,14 @@ void MergeCallerRows(TextReader& first, TextWriter& page) {
   }
 }
 
-void WriteCallerRows(TextReader& rows, TextWriter& page) {
+void WriteCallerRows(const AnalyserRun& run, TextReader& rows, TextWriter& page) {
   if (run.logRowsBegin.size() > 1) {
-    MergeCallerRows(rows, page);
-  } else if (AnyoneExcluded()) {
+    MergeCallerRows(run, rows, page);
+  } else if (AnyoneExcluded(run.settings)) {
     std::string row;
     while (!TextAtEnd(rows)) {
       ReadTextLine(rows, row, maxTextLength);
-      if (!IsExcluded(row)) WriteTextLine(page, row);
+      if (!IsExcluded(run.settings, row)) WriteTextLine(page, row);
     }
   } else {
     CopyOwnTextFile(rows, page);  // every row, as WriteCallerRow wrote it
@@ -147,7 +147,7 @@ void WriteCallerRows(TextReader& rows, TextWriter& page) {
   WriteTextLine(page, FrameLine("@01@", '\xC8', '\xCA', '\xBC', callerCellWidths));
 }
 
-void WriteFooter(TextWriter& page) {
+void WriteFooter(const AnalyserRun& run, TextWriter& page) {
   WriteTextLine(page, "@0C@" + CentreText("\xB0\xB1\xB2 Tolvane " + run.versionText + " \xB2\xB1\xB0", 79));
   WriteTextLine(page, "@0C@" + CentreText(footerCredit, 79));
   WriteTextLine(page, "@0E@" + CentreText(footerSecondCredit, 79));
@@ -156,29 +156,15 @@ void WriteFooter(TextWriter& page) {
 
 }  // namespace
 
-bool IsExcluded(std::string_view row) {
-  for (const std::string& name : run.settings.excludeNames) {
-    if (!name.empty() && row.find(name) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
-bool AnyoneExcluded() {
-  for (const std::string& name : run.settings.excludeNames) {
-    if (!name.empty()) return true;
-  }
-  return false;
-}
-
-void WriteColourPage(TextReader& written) {
-  TextReader& rows = workRows;
+void WriteColourPage(AnalyserRun& run, TextReader& written) {
+  TextReader& rows = run.workRows;
   TextWriter page;
-  CreateDisplayFile(page, run.settings.colorOutputPath, run.settings.ripOutputPath);
-  WriteTitle(page);
-  WriteTableHead(page);
-  WriteCallerRows(rows, page);
-  WriteStatisticsBlock(page);
-  WriteFooter(page);
+  CreateDisplayFile(run, page, run.settings.colorOutputPath, run.settings.ripOutputPath);
+  WriteTitle(run, page);
+  WriteTableHead(run, page);
+  WriteCallerRows(run, rows, page);
+  WriteStatisticsBlock(page, run.counters, run.settings);
+  WriteFooter(run, page);
   CloseTextReader(rows);
   // The page is complete on disk before its rows are given up.
   CloseTextWriterToRead(page, written);

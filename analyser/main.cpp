@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
   HandleTerminatingSignals();
   try {
-    return RunAnalyser(argc, argv);
+    AnalyserRun run;
+    return RunAnalyser(run, argc, argv);
   } catch (const RuntimeStop& stop) {
     return EndAfterStop(stop);
   }

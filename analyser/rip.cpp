@@ -3,12 +3,12 @@
 #include <array>
 #include <string>
 
-#include "analyser/page_text.h"
-#include "analyser/run_state.h"
-#include "platform/files/text_reader.h"
-#include "platform/files/text_writer.h"
+#include "analyser/display_file.h"
+#include "daily/page_text.h"
 #include "platform/system/system.h"
 #include "platform/text/text.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
 #include "screen/primitives.h"
 
 namespace {
@@ -41,7 +41,7 @@ int DrawVariant() {
   return variant;
 }
 
-void WriteRipHeader(TextWriter& rip, const RipHeader& header) {
+void WriteRipHeader(const AnalyserRun& run, TextWriter& rip, const RipHeader& header) {
   std::string bannerLabel = "Tolvane " + run.versionText + " - " + ripBannerCredit;
   WriteTextLine(rip, header.styleLine);
   WriteTextLine(rip, header.titleLine);
@@ -52,13 +52,13 @@ void WriteRipHeader(TextWriter& rip, const RipHeader& header) {
 
 }  // namespace
 
-void WriteRipPage(TextReader& colourPage) {
+void WriteRipPage(const AnalyserRun& run, TextReader& colourPage) {
   TextWriter rip;
-  CreateDisplayFile(rip, run.settings.ripOutputPath, run.settings.colorOutputPath);
+  CreateDisplayFile(run, rip, run.settings.ripOutputPath, run.settings.colorOutputPath);
   SeedRandom();
   int variant = DrawVariant();
   WriteTextLine(rip, "\x0C");
-  WriteRipHeader(rip, ripHeaders[static_cast<std::size_t>(variant - 1)]);
+  WriteRipHeader(run, rip, ripHeaders[static_cast<std::size_t>(variant - 1)]);
   WriteAt(5, 60, "Random RIP #:" + IntToText(variant) + " used", MakeAttribute(15, 1));
   CopyOwnTextFile(colourPage, rip);
   CloseTextReader(colourPage);

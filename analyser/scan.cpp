@@ -1,19 +1,14 @@
 #include "analyser/scan.h"
 
 #include <string_view>
-#include <utility>
 
-#include "analyser/caller_rows.h"
-#include "analyser/classify.h"
-#include "analyser/run_state.h"
-#include "platform/files/dos_paths.h"
-#include "platform/files/file_identity.h"
-#include "platform/files/text_reader.h"
-#include "platform/files/text_writer.h"
-#include "platform/system/runtime_error.h"
+#include "daily/caller_rows.h"
+#include "daily/classify.h"
+#include "daily/log_lines.h"
 #include "platform/terminal/cells.h"
 #include "platform/terminal/console.h"
-#include "platform/text/text.h"
+#include "platform/files/text_reader.h"
+#include "platform/files/text_writer.h"
 #include "screen/primitives.h"
 
 namespace {
@@ -32,9 +27,9 @@ std::string_view SpinnerSet(std::int16_t style) { return spinnerSets[style >= 1 
 
 // The spinner's character of the set at the current step, which starts
 // again at 1 past the set's last.
-char SpinnerCharacter(std::string_view set) {
-  if (run.progressStep > static_cast<int>(set.size())) run.progressStep = 1;
-  return set[static_cast<std::size_t>(run.progressStep - 1)];
+char SpinnerCharacter(std::string_view set, std::int16_t& step) {
+  if (step > static_cast<int>(set.size())) step = 1;
+  return set[static_cast<std::size_t>(step - 1)];
 }
 
 // The spinner's set and its two cells, found once before the scan's loop:
@@ -52,8 +47,8 @@ Spinner SpinnerOf(std::int16_t style) {
 }
 
 // Done for every line of the log: the two cells written, one change noted.
-void TurnSpinnerOf(const Spinner& spinner) {
-  auto character = static_cast<std::uint8_t>(SpinnerCharacter(spinner.set));
+void TurnSpinnerOf(const Spinner& spinner, std::int16_t& step) {
+  auto character = static_cast<std::uint8_t>(SpinnerCharacter(spinner.set, step));
   *spinner.top = {character, MakeAttribute(15, 1)};
   *spinner.bottom = {character, MakeAttribute(10, 1)};
   NoteScreenChanged();
@@ -83,16 +78,40 @@ bool NextEchoedLine(LogLines& lines) {
 // file, as a run over that log alone would have it: the caller row starts
 // afresh and the log's last line has its own step. The counters and the
 // spinner go on from the logs before.
-void ScanLog(TextReader& log) {
-  StartCallerRows();
-  run.logRowsBegin.push_back(TextWriterSize(workFile));
+// A line that holds some phrase (`found`, see FindLinePhrases): its
+// findings counted and taken into the row, which a call's last line
+// writes; false when the line is skipped. Out of line, and the one place
+// that classifies, counts and takes a line, so that the three are
+// compiled into it: the lines without a phrase, the most of a log, stay
+// in the scan's loop.
+[[gnu::noinline]] bool TakeFoundLine(AnalyserRun& run, std::string_view line, std::uint32_t found, bool skipping,
+                                     bool localsHidden) {
+  LineFindings findings = ClassifyFound(line, found, skipping);
+  if (findings.skipped) return false;
+  CountFindings(run.counters, findings, localsHidden);
+  TakeFindings(run.callerRow, line, findings);
+  if (findings.timeLogged) WriteCallerRow(run.workFile, run.callerRow);
+  return true;
+}
+
+// The line classified, counted and taken; false when it is skipped.
+[[gnu::always_inline]] inline bool TakeLine(AnalyserRun& run, std::string_view line, bool skipping,
+                                            bool localsHidden) {
+  std::uint32_t found = FindLinePhrases(line);
+  return found == 0 || TakeFoundLine(run, line, found, skipping, localsHidden);
+}
+
+void ScanLog(AnalyserRun& run, TextReader& log) {
+  run.callerRow = CallerRow{};
+  run.logRowsBegin.push_back(TextWriterSize(run.workFile));
   LogLines lines = FirstLogLine(log);
-  if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle);  // once, at the first log's first line
+  if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle, run.progressStep);  // once, at the first log's first line
   Spinner spinner = SpinnerOf(run.progressStyle);
+  bool localsHidden = LocalsHidden(run.settings);
   if (ConsoleOnTerminal()) {
     do {
-      TurnSpinnerOf(spinner);
-      if (ClassifyUnlessSkipped(lines.line)) {
+      TurnSpinnerOf(spinner, run.progressStep);
+      if (TakeLine(run, lines.line, /*skipping*/ true, localsHidden)) {
         EchoLine(lines.line);
         ++run.progressStep;
       }
@@ -101,32 +120,33 @@ void ScanLog(TextReader& log) {
     // Without a terminal (a run from cron) nobody sees the spinner or the
     // echoed lines: the lines are only classified.
     do {
-      ClassifyUnlessSkipped(lines.line);
+      TakeLine(run, lines.line, /*skipping*/ true, localsHidden);
     } while (NextLogLine(lines));
   }
-  ClassifyLine(lines.line);  // the line read last, apart (see LogLines)
+  // The line read last, apart (see LogLines).
+  TakeLine(run, lines.line, /*skipping*/ false, localsHidden);
 }
 
 // Every log in turn, each read to the end it has when its turn comes, the
 // first one already open; then the end marked on screen and the files
 // closed.
-void ScanIntoWorkFile(TextReader& log) {
-  ScanLog(log);
+void ScanIntoWorkFile(AnalyserRun& run, TextReader& log) {
+  ScanLog(run, log);
   for (std::size_t next = 1; next < run.logNames.size(); ++next) {
     CloseTextReader(log);
-    OpenActivityLog(log, run.logNames[next]);
-    ScanLog(log);
+    OpenActivityLog(log, run.logNames[next], run.settings.activityLogPath);
+    ScanLog(run, log);
   }
   WriteAt(7, 3, "Scanning Complete...", MakeAttribute(142, 1));
   WriteAt(8, 3, "Creation Complete...", MakeAttribute(143, 1));
   CloseTextReader(log);
-  CloseTextWriterToRead(workFile, workRows);
+  CloseTextWriterToRead(run.workFile, run.workRows);
 }
 
 }  // namespace
 
-void ShowProgress(std::int16_t style) {
-  char character = SpinnerCharacter(SpinnerSet(style));
+void ShowProgress(std::int16_t style, std::int16_t& step) {
+  char character = SpinnerCharacter(SpinnerSet(style), step);
   std::string_view spinner(&character, 1);
   std::uint8_t yellow = MakeAttribute(14, 1);
   std::uint8_t white = MakeAttribute(15, 1);
@@ -141,34 +161,9 @@ void ShowProgress(std::int16_t style) {
   WriteAt(8, 15, ")", yellow);
 }
 
-void TurnSpinner(std::int16_t style) { TurnSpinnerOf(SpinnerOf(style)); }
+void TurnSpinner(std::int16_t style, std::int16_t& step) { TurnSpinnerOf(SpinnerOf(style), step); }
 
-std::vector<std::string> ActivityLogNames(const std::string& configuredPath) {
-  if (!HasWildcard(configuredPath)) return {configuredPath};
-  std::vector<std::string> logs;
-  for (std::string& name : MatchingFiles(configuredPath)) {
-    // The run's own work file, whatever node's, is no log; nor is what
-    // anybody may have planted among the logs.
-    if (NameSameFile(name, workFileName)) continue;
-    TextReader log;
-    if (!TryOpenTextReader(log, name)) {
-      WriteAfterScreen("Log " + name + " passed over: not a regular file, or behind another user's link",
-                       ConsoleStream::errors);
-      continue;
-    }
-    logs.push_back(std::move(name));
-  }
-  // Nothing matches: the path itself, whose open stops as a missing log's does.
-  if (logs.empty()) logs.push_back(configuredPath);
-  return logs;
-}
-
-void OpenActivityLog(TextReader& log, const std::string& name) {
-  bool named = !HasWildcard(run.settings.activityLogPath);
-  OpenTextReader(log, name, named ? InputKind::namedByUser : InputKind::regularFile);
-}
-
-void ScanActivityLog(TextReader& log) {
-  CreateNewTextWriter(workFile, workFileName);
-  ScanIntoWorkFile(log);
+void ScanActivityLog(AnalyserRun& run, TextReader& log) {
+  CreateNewTextWriter(run.workFile, workFileName);
+  ScanIntoWorkFile(run, log);
 }

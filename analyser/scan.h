@@ -1,63 +1,23 @@
 // The scan of the activity logs: one pass over each, one line in memory.
 #pragma once
 #include <cstdint>
-#include <string>
-#include <vector>
 
+#include "analyser/run_state.h"
 #include "platform/files/text_reader.h"
-#include "platform/text/text.h"
 
-// The logs that configuration line 1 names: the one file, or, with a
-// wildcard in its last component, every regular file that matches, in the
-// byte order of their names (WORK.DAT passed over, and a match that is no
-// regular file or is behind a link that may not be followed, with a line on
-// standard error that names it). Where nothing matches, the path itself,
-// so that its open stops as that of a missing log.
-std::vector<std::string> ActivityLogNames(const std::string& configuredPath);
-
-// Opens one of those logs: a log named without a wildcard may be a FIFO
-// or a device, as the user chose it; a wildcard's match only a regular
-// file.
-void OpenActivityLog(TextReader& log, const std::string& name);
-
-// A log's lines in the order the scan takes them. The end of a log is seen
-// only after a read, so the loop handles the first line and every line read
-// before the end; the line read last (empty when the log ends with a line
-// end) comes after the loop, apart: it is classified without the skip test,
-// without its echo and without a step of the spinner, so that a last line
-// that holds a skip text still counts, as the day's pages and screens of
-// every earlier run were made. Every reader of a log for the day's figures
-// walks it this way:
-//
-//   LogLines lines = FirstLogLine(log);
-//   do { ...the loop's line, lines.line... } while (NextLogLine(lines));
-//   ...the line read last, lines.line...
-struct LogLines {
-  TextReader& log;
-  std::string_view line;  // valid until the next line is read
-};
-
-inline LogLines FirstLogLine(TextReader& log) { return {log, NextTextLine(log, maxTextLength)}; }
-
-// Reads the next line: true while it is one for the loop, false when it is
-// the line read last.
-inline bool NextLogLine(LogLines& lines) {
-  lines.line = NextTextLine(lines.log, maxTextLength);
-  return !TextAtEnd(lines.log);
-}
-
-// Creates WORK.DAT and reads the logs of run.logNames one after the other,
+// Creates WORK.DAT and reads the logs of the run's logNames one after the other,
 // the first open from its first line (`log`, which then reads the others):
 // classifies their lines, and on a terminal echoes them, each log as a run
 // over it alone would, the counters summed and the rows going to WORK.DAT,
-// each log's from where run.logRowsBegin notes; marks the end on screen and
+// each log's from where the run's logRowsBegin notes; marks the end on screen and
 // closes the files.
-void ScanActivityLog(TextReader& log);
+void ScanActivityLog(AnalyserRun& run, TextReader& log);
 
-// Advances the spinner of the style and draws the two progress lines.
-void ShowProgress(std::int16_t style);
+// Advances the spinner of the style to the step (which starts again at 1
+// past the set's last) and draws the two progress lines.
+void ShowProgress(std::int16_t style, std::int16_t& step);
 
 // ShowProgress for every line after the first: the spinner's two cells
 // alone, as the rest of the progress lines stands as ShowProgress drew it
 // (nothing else draws on rows 7 and 8 during the scan).
-void TurnSpinner(std::int16_t style);
+void TurnSpinner(std::int16_t style, std::int16_t& step);

@@ -9,7 +9,7 @@
 
 // Each window: top row, left column, height, width, text and frame
 // attributes, border style, shadow attribute and type, explode.
-void OpenAnalyserScreen() {
+void OpenAnalyserScreen(const AnalyserRun& run) {
   // The main frame over the whole screen, shaded between the panels.
   OpenWindow({1, 1, 25, 80}, {.text = 0x3B, .frame = 0x3B, .border = 2, .shadow = 2});
   WriteFrameTitle(2, 0x3F, "[ Tolvane " + run.versionText + " ]");

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "analyser/bulletin.h"
-#include "analyser/caller_rows.h"
 #include "analyser/rip.h"
 #include "analyser/run_state.h"
 #include "analyser/scan.h"
@@ -44,11 +43,9 @@ constexpr std::string_view exitCodes =
 // A run without its configuration file is a failure that a script must see.
 constexpr int notConfiguredExit = 1;
 
-// Every variable starts at zero, then takes the run's starting values.
-void SetStartingValues() {
-  run = AnalyserRun{};
-  counters = DailyCounters{};
-  StartCallerRows();
+// Every variable starts at zero, as the entry made the run, then takes the
+// run's starting values.
+void SetStartingValues(AnalyserRun& run) {
   run.progressStyle = static_cast<std::int16_t>(std::max(RandomBelow(6), 1));
   run.progressStep = 1;
   run.versionText = productVersion;
@@ -84,7 +81,7 @@ void ShowNotConfigured(const std::string& configPath) {
 
 // A header number from 1 to the count (a count below 1 counts as 1); a
 // number of 10 or more uses no header.
-void DrawHeader() {
+void DrawHeader(AnalyserRun& run) {
   int count = std::max<int>(run.settings.headerCount, 1);
   run.headerNumber = static_cast<std::int16_t>(1 + RandomBelow(count));
   if (run.headerNumber <= 9) {
@@ -92,7 +89,7 @@ void DrawHeader() {
   }
 }
 
-void ShowSettingsInUse() {
+void ShowSettingsInUse(const AnalyserRun& run) {
   const AnalyserSettings& settings = run.settings;
   WriteAt(9, 3, LimitText("Random Header: " + run.headerPath + " used"), 0x1D);
   WriteAt(3, 2, LimitText(" RIP Output File.....: " + settings.ripOutputPath + " "), 0x1B);
@@ -121,14 +118,14 @@ void TakeTurnInWorkDirectory(DirectoryLock& turn) {
 // from it. Whatever stops the run on the way, its work file goes with it
 // while the directory is still the run's: half a one is nobody's, and a
 // whole one is of use to no later run.
-void WriteDisplayFiles(TextReader& log) {
+void WriteDisplayFiles(AnalyserRun& run, TextReader& log) {
   try {
-    ScanActivityLog(log);
+    ScanActivityLog(run, log);
     TextReader colourPage;
-    WriteColourPage(colourPage);
-    WriteRipPage(colourPage);
+    WriteColourPage(run, colourPage);
+    WriteRipPage(run, colourPage);
   } catch (const RuntimeStop&) {
-    DiscardNewTextWriter(workFile);
+    DiscardNewTextWriter(run.workFile);
     throw;
   }
 }
@@ -136,16 +133,16 @@ void WriteDisplayFiles(TextReader& log) {
 // The run's work once its settings are shown: the log scanned into the work
 // file and the two display files written, while the directory is this
 // run's; then a pause over the finished screen, which is taken down.
-void AnalyseLog() {
+void AnalyseLog(AnalyserRun& run) {
   // The analyser's screen is complete: shown now, not at the presenter's
   // next turn in the long work that follows.
   PresentScreen();
   run.logNames = ActivityLogNames(run.settings.activityLogPath);
   TextReader log;
-  OpenActivityLog(log, run.logNames.front());
+  OpenActivityLog(log, run.logNames.front(), run.settings.activityLogPath);
   DirectoryLock turn;
   TakeTurnInWorkDirectory(turn);
-  WriteDisplayFiles(log);
+  WriteDisplayFiles(run, log);
   UnlockDirectory(turn);
   Pause(4000);
   CursorOn();
@@ -153,13 +150,13 @@ void AnalyseLog() {
 }
 
 // The run on the analyser's screen.
-int AnalyseOnScreen(int argc, const char* const* argv) {
+int AnalyseOnScreen(AnalyserRun& run, int argc, const char* const* argv) {
   ToolkitInit();
   SeedRandom();
-  SetStartingValues();
+  SetStartingValues(run);
   ClearScreen();
   CursorOff();
-  OpenAnalyserScreen();
+  OpenAnalyserScreen(run);
   if (ArgumentMissing(argc, argv)) {
     ShowUsage();
     return 0;
@@ -171,18 +168,18 @@ int AnalyseOnScreen(int argc, const char* const* argv) {
     ShowNotConfigured(argument);
     return notConfiguredExit;
   }
-  DrawHeader();
-  ShowSettingsInUse();
-  AnalyseLog();
+  DrawHeader(run);
+  ShowSettingsInUse(run);
+  AnalyseLog(run);
   return 0;
 }
 
 }  // namespace
 
-int RunAnalyser(int argc, const char* const* argv) {
+int RunAnalyser(AnalyserRun& run, int argc, const char* const* argv) {
   if (AnswerInformationOption(argc, argv, helpLines, exitCodes)) return 0;
   ConsoleStart();
-  int code = AnalyseOnScreen(argc, argv);
+  int code = AnalyseOnScreen(run, argc, argv);
   ConsoleEnd();
   return code;
 }

@@ -1,46 +1,41 @@
 #include "analyser/statistics.h"
 
 #include <array>
+#include <span>
 #include <string>
 
-#include "analyser/page_text.h"
-#include "analyser/run_state.h"
+#include "daily/caller_rows.h"
+#include "daily/page_text.h"
 #include "platform/text/text.h"
 
 namespace {
 
-using CountRow = std::array<std::int64_t DailyCounters::*, 6>;
-
-constexpr std::array<CountRow, 4> countRows = {{
-    {&DailyCounters::baud300, &DailyCounters::baud1200, &DailyCounters::baud2400, &DailyCounters::baud4800,
-     &DailyCounters::baud9600, &DailyCounters::baud14400},
-    {&DailyCounters::baud16800, &DailyCounters::baud19200, &DailyCounters::baud38400, &DailyCounters::baud57600,
-     &DailyCounters::localLogons, &DailyCounters::totalCalls},
-    {&DailyCounters::carrierDrops, &DailyCounters::exceededTime, &DailyCounters::sleepers,
-     &DailyCounters::newUsers, &DailyCounters::newsReads, &DailyCounters::bulletins},
-    {&DailyCounters::uploads, &DailyCounters::downloads, &DailyCounters::statsViews, &DailyCounters::fastLogons,
-     &DailyCounters::doorsRun, &DailyCounters::birthdays},
-}};
-
-constexpr std::array<const char*, 4> labelRows = {
-    "\xBA  @0E@300 Baud  @01@\xBA  @0E@1200 Baud @01@\xBA  @0E@2400 Baud @01@\xBA"
-    "  @0E@4800 Baud @01@\xBA  @0E@9600 Baud @01@\xBA @0E@14400 Baud @01@\xBA",
-    "\xBA @0A@16800 Baud @01@\xBA @0A@19200 Baud @01@\xBA @0A@38400 Baud @01@\xBA @0A@57600 Baud @01@\xBA"
-    "@0A@Local Logons@01@\xBA@0A@Total Calls @01@\xBA",
-    "\xBA@0C@Carrier Drop@01@\xBA@0C@Exceed Time @01@\xBA  @0C@Sleepers  @01@\xBA @0C@New Users  @01@\xBA"
-    " @0C@Read News  @01@\xBA @0C@Bulletins  @01@\xBA",
-    "\xBA  @0B@Uploads   @01@\xBA @0B@Downloads  @01@\xBA@0B@Stats Viewed@01@\xBA@0B@Fast Logons @01@\xBA"
-    " @0B@Doors Ran  @01@\xBA @0B@Birthdays  @01@\xBA",
-};
+// The block's four rows of six counters, in the table's order, each row's
+// labels in a colour of its own.
+constexpr std::size_t rowCells = 6;
+constexpr std::array<std::string_view, 4> labelColours = {"@0E@", "@0A@", "@0C@", "@0B@"};
+static_assert(labelColours.size() * rowCells == counterFields.size());
 
 // The six cells of a count line, twelve characters each.
 constexpr int countCellWidths[] = {12, 12, 12, 12, 12, 12};
 
-std::string CountLine(const CountRow& row) {
+// The labels' line: each cell's leading blanks, the row's colour, the rest
+// of the cell.
+std::string LabelLine(std::span<const CounterField> row, std::string_view colour) {
+  std::string line = "\xBA";
+  for (const CounterField& field : row) {
+    std::string_view cell = field.statisticsCell;
+    std::size_t lead = cell.find_first_not_of(' ');
+    line.append(cell.substr(0, lead)).append(colour).append(cell.substr(lead)).append("@01@\xBA");
+  }
+  return line;
+}
+
+std::string CountLine(std::span<const CounterField> row, const DailyCounters& counters, bool localsHidden) {
   std::string line(columnSeparator);
-  for (auto counter : row) {
-    bool hidden = counter == &DailyCounters::localLogons && LocalsHidden();
-    line += CentreText(hidden ? "N/A" : IntToText(counters.*counter), 12);
+  for (const CounterField& field : row) {
+    bool hidden = field.counter == &DailyCounters::localLogons && localsHidden;
+    line += CentreText(hidden ? "N/A" : IntToText(counters.*field.counter), 12);
     line += columnSeparator;
   }
   return line;
@@ -48,13 +43,14 @@ std::string CountLine(const CountRow& row) {
 
 }  // namespace
 
-void WriteStatisticsBlock(TextWriter& page) {
+void WriteStatisticsBlock(TextWriter& page, const DailyCounters& counters, const AnalyserSettings& settings) {
   WriteTextLine(page, "@0F@" + CentreText("\xB0\xB1\xB2 System Statistics For " + TodayText() + " \xB2\xB1\xB0", 79));
   WriteTextLine(page, FrameLine("@07@@01@", '\xC9', '\xCB', '\xBB', countCellWidths));
-  for (std::size_t row = 0; row < countRows.size(); ++row) {
+  for (std::size_t row = 0; row < labelColours.size(); ++row) {
     if (row > 0) WriteTextLine(page, FrameLine("@01@", '\xCC', '\xCE', '\xB9', countCellWidths));
-    WriteTextLine(page, labelRows[row]);
-    WriteTextLine(page, CountLine(countRows[row]));
+    std::span<const CounterField> fields(counterFields.data() + row * rowCells, rowCells);
+    WriteTextLine(page, LabelLine(fields, labelColours[row]));
+    WriteTextLine(page, CountLine(fields, counters, LocalsHidden(settings)));
   }
   WriteTextLine(page, FrameLine("@01@", '\xC8', '\xCA', '\xBC', countCellWidths));
 }

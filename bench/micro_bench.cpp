@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "analyser/caller_rows.h"
-#include "analyser/classify.h"
-#include "analyser/run_state.h"
+#include "daily/caller_rows.h"
+#include "daily/classify.h"
+#include "platform/text/text.h"
 #include "platform/files/text_reader.h"
 #include "platform/files/text_writer.h"
-#include "platform/text/text.h"
 
 namespace {
 
@@ -65,16 +64,21 @@ void BM_ReadTextLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTextLine)->Unit(benchmark::kMillisecond);
 
-// Every example line in turn through ClassifyLine, its rows written to
-// /dev/null; one item is one line.
+// Every example line in turn through ClassifyLine, counted and taken into
+// the row as the scan does, its rows written to /dev/null; one item is one
+// line.
 void BM_ClassifyLine(benchmark::State& state) {
   std::vector<std::string> lines = ExampleLines();
-  run = AnalyserRun{};
-  run.settings.showLocals = 'Y';
+  DailyCounters counters;
+  CallerRow row;
+  TextWriter workFile;
   CreateTextWriter(workFile, "/dev/null");
   std::size_t next = 0;
   for (auto _ : state) {
-    ClassifyLine(lines[next]);
+    LineFindings findings = ClassifyLine(lines[next], /*skipping*/ true);
+    CountFindings(counters, findings, /*localsHidden*/ false);
+    TakeFindings(row, lines[next], findings);
+    if (findings.timeLogged) WriteCallerRow(workFile, row);
     if (++next == lines.size()) next = 0;
   }
   CloseTextWriter(workFile);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <string>
 
-#include "analyser/run_state.h"
 #include "fuzz/fuzz_support.h"
 #include "history/history_file.h"
 #include "history/history_html.h"
@@ -74,14 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          again.headerQuoted == form.headerQuoted && (days.empty() || again.dayQuoted == form.dayQuoted)),
           "the file is written back in its own form");
   if (days.empty()) return 0;
-  run = AnalyserRun{};
+  AnalyserSettings settings;  // of an empty configuration
   const CalendarDate& last = days.back().date;
-  for (const std::string& line : HistoryPageLines(DaysUpTo(days, last, maxPageDays), last, maxPageDays)) {
+  for (const std::string& line : HistoryPageLines(settings, DaysUpTo(days, last, maxPageDays), last, maxPageDays)) {
     Require(ShownWidth(line) <= 79, "each line of the page fits 79 columns");
   }
   HistoryOutput output;
   OpenHistoryOutput(output, "DAYS.HTM");
-  WriteHistoryHtml(output, DaysUpTo(days, last, maxPageDays), last, maxPageDays, nullptr);
+  WriteHistoryHtml(output, settings, DaysUpTo(days, last, maxPageDays), last, maxPageDays, nullptr);
   CloseHistoryOutput(output);
   std::string html = ReadWholeFile("DAYS.HTM");
   Require(html.ends_with("</html>\n"), "the HTML page is whole");

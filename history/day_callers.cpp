@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "analyser/bulletin.h"
-#include "analyser/classify.h"
-#include "analyser/run_state.h"
-#include "analyser/scan.h"
+#include "daily/classify.h"
 #include "platform/files/dos_paths.h"
-#include "platform/files/text_reader.h"
 #include "platform/text/text.h"
+#include "platform/files/text_reader.h"
 
 namespace {
 
@@ -30,38 +27,44 @@ void TakeCell(std::string& text, const RowCell& cell) {
   text.assign(trimmed.substr(std::min(trimmed.find_first_not_of(' '), trimmed.size())));
 }
 
-// The call of the complete caller row, which is then put back.
-void TakeCall(DayCall& call, const std::string& node) {
-  TakeCell(call.time, callerRow.time);
-  TakeCell(call.name, callerRow.name);
-  TakeCell(call.place, callerRow.from);
-  TakeCell(call.speed, callerRow.baud);
-  TakeCell(call.minutes, callerRow.minutes);
-  call.newUser = callerRow.newUserMark != defaultNewUserMark;
-  call.droppedCarrier = callerRow.carrierMark != defaultCarrierMark;
-  call.noActivity = callerRow.sleeperMark != defaultSleeperMark;
-  call.exceededTime = callerRow.exceededMark != defaultExceededMark;
+// The call of the complete caller row.
+void TakeCall(DayCall& call, const CallerRow& row, const std::string& node) {
+  TakeCell(call.time, row.time);
+  TakeCell(call.name, row.name);
+  TakeCell(call.place, row.from);
+  TakeCell(call.speed, row.baud);
+  TakeCell(call.minutes, row.minutes);
+  call.newUser = row.newUserMark != defaultNewUserMark;
+  call.droppedCarrier = row.carrierMark != defaultCarrierMark;
+  call.noActivity = row.sleeperMark != defaultSleeperMark;
+  call.exceededTime = row.exceededMark != defaultExceededMark;
   call.node.assign(node);
-  EndCallerRow();
+}
+
+// Whether the complete row is one the colour page lists.
+bool Listed(const AnalyserSettings& settings, LogCalls& calls) {
+  if (!AnyoneExcluded(settings)) return true;
+  CallerRowText(calls.row, calls.rowText);
+  return !IsExcluded(settings, calls.rowText);
 }
 
 // Reads the log on to its next call that the colour page would list, each
-// line classified as the scan does (the line read last apart, see
-// LogLines), with the log's own caller row in place meanwhile.
-void TakeNextCall(LogCalls& calls) {
+// line's findings taken into the log's own row as the scan takes them (the
+// line read last apart, see LogLines).
+void TakeNextCall(const AnalyserSettings& settings, LogCalls& calls) {
   calls.pending = false;
-  if (calls.ended) return;
-  callerRow = calls.row;
   while (!calls.pending && !calls.ended) {
     bool last = calls.lastLineRead;
-    bool ended = ClassifyIntoRow(calls.lines->line, /*skipping*/ !last);
-    if (ended && AnyoneExcluded()) CallerRowText(calls.rowText);
-    if (ended && (!AnyoneExcluded() || !IsExcluded(calls.rowText))) {
-      calls.timeCell.assign(callerRow.time.Text());
-      TakeCall(calls.call, calls.node);
-      calls.pending = true;
-    } else if (ended) {
-      EndCallerRow();
+    std::string_view line = calls.lines->line;
+    LineFindings findings = ClassifyLine(line, /*skipping*/ !last);
+    TakeFindings(calls.row, line, findings);
+    if (findings.timeLogged) {
+      if (Listed(settings, calls)) {
+        calls.timeCell.assign(calls.row.time.Text());
+        TakeCall(calls.call, calls.row, calls.node);
+        calls.pending = true;
+      }
+      EndCallerRow(calls.row);
     }
     if (last) {
       calls.ended = true;
@@ -69,22 +72,22 @@ void TakeNextCall(LogCalls& calls) {
       calls.lastLineRead = !NextLogLine(*calls.lines);
     }
   }
-  calls.row = callerRow;
 }
 
 }  // namespace
 
-void OpenDayCallers(DayCallers& callers) {
+void OpenDayCallers(DayCallers& callers, const HistoryRun& run) {
   callers.logs.clear();
-  bool nodes = HasWildcard(run.settings.activityLogPath);
-  for (const std::string& name : ActivityLogNames(run.settings.activityLogPath)) {
+  callers.settings = &run.settings;
+  callers.nodes = HasWildcard(run.settings.activityLogPath);
+  for (const std::string& name : run.logNames) {
     auto calls = std::make_unique<LogCalls>();
-    OpenActivityLog(calls->log, name);
+    OpenActivityLog(calls->log, name, run.settings.activityLogPath);
     if (!callers.logs.empty()) std::vector<char>(logBufferSize).swap(calls->log.buffer);
-    if (nodes) calls->node = NodeOf(name);
+    if (callers.nodes) calls->node = NodeOf(name);
     calls->lines.emplace(FirstLogLine(calls->log));
     callers.logs.push_back(std::move(calls));
-    TakeNextCall(*callers.logs.back());
+    TakeNextCall(run.settings, *callers.logs.back());
   }
 }
 
@@ -95,7 +98,7 @@ bool NextDayCall(DayCallers& callers, DayCall& call) {
   }
   if (next == nullptr) return false;
   std::swap(call, next->call);  // each keeps the other's texts to fill again
-  TakeNextCall(*next);
+  TakeNextCall(*callers.settings, *next);
   return true;
 }
 

@@ -1,15 +1,17 @@
 // The day's callers read from the activity logs one call at a time, as the
-// colour page lists them: the analyser's classifier and cells, its
-// exclusions, and through a wildcard every node's log merged by time. At
-// most one call of each log is held, whatever the logs' size.
+// colour page lists them: the classifier's findings in the caller rows'
+// cells, the rows' exclusions, and through a wildcard every node's log
+// merged by time. At most one call of each log is held, whatever the logs'
+// size.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "analyser/caller_rows.h"
-#include "analyser/scan.h"
+#include "daily/caller_rows.h"
+#include "daily/log_lines.h"
+#include "history/history_run.h"
 #include "platform/files/text_reader.h"
 
 // A call of the day: its cells as the colour page shows them (code page
@@ -44,8 +46,8 @@ inline constexpr CallMark callMarks[] = {
     {&DayCall::exceededTime, "exceededTime", "time exceeded"},
 };
 
-// One log read for its calls: its own caller row, which the classifier
-// fills while this log's lines are read, and the call to give next.
+// One log read for its calls: its own caller row, which takes the
+// findings of this log's lines, and the call to give next.
 struct LogCalls {
   TextReader log;
   std::optional<LogLines> lines;
@@ -59,14 +61,16 @@ struct LogCalls {
   std::string rowText;   // the row as the colour page has it, for the exclusions
 };
 
-
-// The logs of the run's settings being read for their calls.
+// The logs of the run being read for their calls, with the settings that
+// leave callers out.
 struct DayCallers {
+  const AnalyserSettings* settings = nullptr;
+  bool nodes = false;  // line 1 names the logs with a wildcard: each call names its node
   std::vector<std::unique_ptr<LogCalls>> logs;
 };
 
-// Opens every log that line 1 of the run's settings names.
-void OpenDayCallers(DayCallers& callers);
+// Opens every log of the run.
+void OpenDayCallers(DayCallers& callers, const HistoryRun& run);
 
 // The next call of the day: of the smallest time, on equal times of the
 // log first in name order; false when there is none left. The texts of

@@ -1,8 +1,7 @@
 #include "history/day_scan.h"
 
-#include "analyser/caller_rows.h"
-#include "analyser/classify.h"
-#include "analyser/scan.h"
+#include "daily/classify.h"
+#include "daily/log_lines.h"
 #include "platform/files/text_reader.h"
 #include "platform/text/text.h"
 
@@ -21,16 +20,16 @@ struct HourCredit {
 
 // The line counted as the scan counts it; the calls it adds go to the hour
 // of its time, or as HourCredit tells.
-void CountLine(HistoryDay& day, HourCredit& credit, std::string_view line, bool skipping) {
+void CountLine(HistoryDay& day, HourCredit& credit, std::string_view line, bool skipping, bool localsHidden) {
   int hour = HourOfLine(line);
   if (hour >= 0) {
     day.hours[static_cast<std::size_t>(hour)] += credit.unplaced;
     credit.unplaced = 0;
     credit.lastHour = hour;
   }
-  std::int64_t callsBefore = counters.totalCalls;
-  CountPhrases(line, skipping);
-  std::int64_t added = counters.totalCalls - callsBefore;
+  LineFindings findings = ClassifyLine(line, skipping);
+  CountFindings(day.counters, findings, localsHidden);
+  std::int64_t added = CallsOf(findings, localsHidden);
   if (credit.lastHour >= 0) {
     day.hours[static_cast<std::size_t>(credit.lastHour)] += added;
   } else {
@@ -51,25 +50,24 @@ int HourOfLine(std::string_view line) {
   return hour < 24 ? static_cast<int>(hour) : -1;
 }
 
-HistoryDay ScanDay(const CalendarDate& date) {
-  counters = DailyCounters{};
+HistoryDay ScanDay(const HistoryRun& run, const CalendarDate& date) {
   HistoryDay day;
   day.date = date;
+  bool localsHidden = LocalsHidden(run.settings);
   // Every node's log when line 1 names them with a wildcard, each read as
   // the analyser's scan reads it.
-  for (const std::string& name : ActivityLogNames(run.settings.activityLogPath)) {
-    StartCallerRows();
+  for (const std::string& name : run.logNames) {
     TextReader log;
-    OpenActivityLog(log, name);
+    OpenActivityLog(log, name, run.settings.activityLogPath);
     LogLines lines = FirstLogLine(log);
     HourCredit credit;
     do {
-      CountLine(day, credit, lines.line, /*skipping*/ true);
+      CountLine(day, credit, lines.line, /*skipping*/ true, localsHidden);
     } while (NextLogLine(lines));
-    CountLine(day, credit, lines.line, /*skipping*/ false);  // the line read last, apart (see LogLines)
+    // The line read last, apart (see LogLines).
+    CountLine(day, credit, lines.line, /*skipping*/ false, localsHidden);
     day.hours[0] += credit.unplaced;
     CloseTextReader(log);
   }
-  day.counters = counters;
   return day;
 }

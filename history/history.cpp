@@ -3,8 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "analyser/run_state.h"
-#include "analyser/scan.h"
+#include "daily/log_lines.h"
 #include "history/day_callers.h"
 #include "history/day_scan.h"
 #include "history/history_file.h"
@@ -12,14 +11,15 @@
 #include "history/history_json.h"
 #include "history/history_output.h"
 #include "history/history_page.h"
+#include "history/history_run.h"
+#include "platform/terminal/console.h"
 #include "platform/files/directory_lock.h"
 #include "platform/files/dos_paths.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/text_writer.h"
+#include "platform/text/text.h"
 #include "platform/system/runtime_error.h"
 #include "platform/system/standard_output.h"
-#include "platform/terminal/console.h"
-#include "platform/text/text.h"
 #include "settings/command_line.h"
 #include "settings/config_file.h"
 
@@ -127,8 +127,8 @@ std::string ReadArguments(int argc, const char* const* argv, HistoryRequest& req
 // (of a run that records) would replace a log or the configuration, or the
 // page one of them or the history; through a wildcard, every log it matches
 // counts.
-void RefuseOutputsOverInputs(const HistoryRequest& request) {
-  for (const std::string& log : ActivityLogNames(run.settings.activityLogPath)) {
+void RefuseOutputsOverInputs(const HistoryRun& run, const HistoryRequest& request) {
+  for (const std::string& log : run.logNames) {
     if (request.record) RefuseCreateOverFiles(request.historyPath, {log});
     if (!request.outputPath.empty()) RefuseCreateOverFiles(request.outputPath, {log});
   }
@@ -182,32 +182,33 @@ int RunHistory(int argc, const char* const* argv) {
     WriteAfterScreen(NotConfiguredLine(request.configPath), ConsoleStream::errors);
     return 1;
   }
-  run = AnalyserRun{};
+  HistoryRun run;
   run.configPath = request.configPath;
   run.settings = ReadSettings(request.configPath);
-  RefuseOutputsOverInputs(request);
+  run.logNames = ActivityLogNames(run.settings.activityLogPath);
+  RefuseOutputsOverInputs(run, request);
   // A run that does not record reads the history alone: it is replaced
   // whole by a rename, so it is read as one run or another left it.
   std::vector<HistoryDay> days =
-      request.record ? KeepInHistory(request.historyPath, ScanDay(request.date)) : ReadHistory(request.historyPath);
+      request.record ? KeepInHistory(request.historyPath, ScanDay(run, request.date)) : ReadHistory(request.historyPath);
   std::vector<HistoryDay> window = DaysUpTo(days, request.date, request.days);
   if (request.json || request.html) {
     // The recorded day's callers, read from the logs again as they are
     // written; a run that records nothing has the days alone.
     DayCallers callers;
-    if (request.record) OpenDayCallers(callers);
+    if (request.record) OpenDayCallers(callers, run);
     HistoryOutput output;
     OpenHistoryOutput(output, request.outputPath);
     DayCallers* dayCallers = request.record ? &callers : nullptr;
     if (request.json) {
-      WriteHistoryJson(output, request.daysGiven ? window : days, request.date, dayCallers);
+      WriteHistoryJson(output, request.daysGiven ? window : days, LocalsHidden(run.settings), request.date, dayCallers);
     } else {
-      WriteHistoryHtml(output, window, request.date, request.days, dayCallers);
+      WriteHistoryHtml(output, run.settings, window, request.date, request.days, dayCallers);
     }
     CloseHistoryOutput(output);
     if (request.record) CloseDayCallers(callers);
   } else {
-    WritePage(request, HistoryPageLines(window, request.date, request.days));
+    WritePage(request, HistoryPageLines(run.settings, window, request.date, request.days));
   }
   return 0;
 }

@@ -10,25 +10,10 @@
 #include "platform/text/byte_scan.h"
 #include "platform/text/text.h"
 
-const std::array<CounterField, 24> counterFields = {{
-    {"baud300", &DailyCounters::baud300},           {"baud1200", &DailyCounters::baud1200},
-    {"baud2400", &DailyCounters::baud2400},         {"baud4800", &DailyCounters::baud4800},
-    {"baud9600", &DailyCounters::baud9600},         {"baud14400", &DailyCounters::baud14400},
-    {"baud16800", &DailyCounters::baud16800},       {"baud19200", &DailyCounters::baud19200},
-    {"baud38400", &DailyCounters::baud38400},       {"baud57600", &DailyCounters::baud57600},
-    {"localLogons", &DailyCounters::localLogons},   {"totalCalls", &DailyCounters::totalCalls},
-    {"carrierDrops", &DailyCounters::carrierDrops}, {"exceededTime", &DailyCounters::exceededTime},
-    {"sleepers", &DailyCounters::sleepers},         {"newUsers", &DailyCounters::newUsers},
-    {"newsReads", &DailyCounters::newsReads},       {"bulletins", &DailyCounters::bulletins},
-    {"uploads", &DailyCounters::uploads},           {"downloads", &DailyCounters::downloads},
-    {"statsViews", &DailyCounters::statsViews},     {"fastLogons", &DailyCounters::fastLogons},
-    {"doorsRun", &DailyCounters::doorsRun},         {"birthdays", &DailyCounters::birthdays},
-}};
-
 namespace {
 
 // The date, the counters and the hours.
-constexpr std::size_t fieldsOfDay = 1 + 24 + 24;
+constexpr std::size_t fieldsOfDay = 1 + counterFields.size() + 24;
 
 // Longer than any line of a day, whose counts have at most 15 digits (so
 // that the page's sums of them cannot overflow).
@@ -139,10 +124,10 @@ HistoryDay ReadDay(const TextReader& file, std::size_t lineNumber, std::string_v
     if (!DigitsToInt(fields[k], maxDigits, value)) {
       StopAtLine(file, lineNumber, "field " + std::to_string(k + 1) + " is no count");
     }
-    if (k <= 24) {
+    if (k <= counterFields.size()) {
       day.counters.*counterFields[k - 1].counter = value;
     } else {
-      day.hours[k - 25] = value;
+      day.hours[k - 1 - counterFields.size()] = value;
     }
   }
   return day;

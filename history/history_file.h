@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analyser/run_state.h"
+#include "daily/daily_counters.h"
 #include "platform/system/system.h"
 
 // The file's name when none is given: in the working directory, beside WORK.DAT.
@@ -25,16 +25,6 @@ struct HistoryDay {
   DailyCounters counters;
   std::array<std::int64_t, 24> hours{};
 };
-
-// A counter's name in the file's header and in the JSON document, which
-// stays as it is from version to version.
-struct CounterField {
-  std::string_view name;
-  std::int64_t DailyCounters::*counter;
-};
-
-// The 24 counters in the order of the statistics table.
-extern const std::array<CounterField, 24> counterFields;
 
 // The form a spreadsheet may have given the file, kept when it is written
 // back: a UTF-8 byte order mark, LF line ends, fields in double quotes (by

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <span>
 
-#include "analyser/run_state.h"
 #include "history/history_page.h"
 #include "platform/files/dos_paths.h"
 #include "platform/system/system.h"
@@ -67,15 +66,15 @@ double BarLength(std::int64_t value, std::int64_t busiest, double full) {
   return busiest > 0 && value > 0 ? static_cast<double>(value) * full / static_cast<double>(busiest) : 0.0;
 }
 
-void PutHead(HistoryOutput& out, const CalendarDate& today, int count) {
+void PutHead(HistoryOutput& out, const AnalyserSettings& settings, const CalendarDate& today, int count) {
   std::string first = DateText(DateOfDayNumber(DayNumber(today) - count + 1));
   PutOutput(out,
             "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             "<meta name=\"color-scheme\" content=\"light dark\">\n<title>" +
-                Html(run.settings.bbsName) + " - the last " + IntToText(count) + " days</title>\n<style>\n" +
-                std::string(style) + "</style>\n</head>\n<body>\n<header>\n<h1>" + Html(run.settings.bbsName) +
-                "</h1>\n<p>SysOp: " + Html(run.settings.sysopName) + "</p>\n<p>" +
+                Html(settings.bbsName) + " - the last " + IntToText(count) + " days</title>\n<style>\n" +
+                std::string(style) + "</style>\n</head>\n<body>\n<header>\n<h1>" + Html(settings.bbsName) +
+                "</h1>\n<p>SysOp: " + Html(settings.sysopName) + "</p>\n<p>" +
                 (count == 1 ? "The day " + DateText(today) : "The last " + IntToText(count) + " days, " + first +
                                                                   " to " + DateText(today)) +
                 "; made " + DateText(TodayDate()) + " " + TimeText(MinutesOfDay()) + "</p>\n</header>\n<main>\n");
@@ -83,7 +82,8 @@ void PutHead(HistoryOutput& out, const CalendarDate& today, int count) {
 
 // The day table: a row a day of the window's span (empty cells for a day
 // not kept), then the total and the average of the days kept.
-void PutDayTable(HistoryOutput& out, std::span<const HistoryDay> window, const CalendarDate& today, int count) {
+void PutDayTable(HistoryOutput& out, const AnalyserSettings& settings, std::span<const HistoryDay> window,
+                 const CalendarDate& today, int count) {
   std::string table = "<h2>The days</h2>\n<div class=\"scroll\">\n<table>\n<caption>The last " + IntToText(count) +
                       (count == 1 ? " day" : " days") + " up to " + DateText(today) +
                       "</caption>\n<thead><tr><th scope=\"col\">Day</th>";
@@ -95,7 +95,7 @@ void PutDayTable(HistoryOutput& out, std::span<const HistoryDay> window, const C
     table += "<tr><th scope=\"row\">" + Html(DayLabel(DateOfDayNumber(number))) + "</th>";
     for (const CountColumn& column : countColumns) {
       std::string figure;
-      if (day != nullptr) figure = HiddenColumn(column) ? "N/A" : IntToText(day->counters.*column.counter);
+      if (day != nullptr) figure = HiddenColumn(column, settings) ? "N/A" : IntToText(day->counters.*column.counter);
       table += "<td class=\"n\">" + figure + "</td>";
     }
     table += "</tr>\n";
@@ -107,7 +107,7 @@ void PutDayTable(HistoryOutput& out, std::span<const HistoryDay> window, const C
     std::int64_t sum = 0;
     for (const HistoryDay& day : window) sum += day.counters.*column.counter;
     double mean = window.empty() ? 0.0 : static_cast<double>(sum) / static_cast<double>(window.size());
-    bool hidden = HiddenColumn(column);
+    bool hidden = HiddenColumn(column, settings);
     total += "<td class=\"n\">" + (hidden ? std::string("N/A") : IntToText(sum)) + "</td>";
     average += "<td class=\"n\">" + (hidden ? std::string("N/A") : RealToText(mean, 0, 1)) + "</td>";
   }
@@ -192,7 +192,7 @@ void PutHoursChart(HistoryOutput& out, const HistoryDay* day, const CalendarDate
 // The callers of the day, each row written as it is read; the node's
 // column only when line 1 names the logs with a wildcard.
 void PutCallers(HistoryOutput& out, DayCallers& callers, const CalendarDate& today) {
-  bool nodes = HasWildcard(run.settings.activityLogPath);
+  bool nodes = callers.nodes;
   PutOutput(out, "<h2>The callers of " + DateText(today) +
                      "</h2>\n<div class=\"scroll\">\n<table>\n<caption>Each call, as the log ended it</caption>\n"
                      "<thead><tr><th scope=\"col\">Time</th><th scope=\"col\">Caller</th><th scope=\"col\">From</th>"
@@ -234,10 +234,10 @@ void PutCallers(HistoryOutput& out, DayCallers& callers, const CalendarDate& tod
 
 }  // namespace
 
-void WriteHistoryHtml(HistoryOutput& output, const std::vector<HistoryDay>& window, const CalendarDate& today,
-                      int count, DayCallers* callers) {
-  PutHead(output, today, count);
-  PutDayTable(output, window, today, count);
+void WriteHistoryHtml(HistoryOutput& output, const AnalyserSettings& settings, const std::vector<HistoryDay>& window,
+                      const CalendarDate& today, int count, DayCallers* callers) {
+  PutHead(output, settings, today, count);
+  PutDayTable(output, settings, window, today, count);
   PutDaysChart(output, window, today, count);
   const HistoryDay* last = DayOn(window, DayNumber(today));
   PutHoursChart(output, last, today);

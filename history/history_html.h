@@ -12,5 +12,5 @@
 // The page of the `count` days up to `today`, which the days in the window
 // (DaysUpTo) fill, with the callers of `today` read from `callers` as the
 // page is written (none when it is null).
-void WriteHistoryHtml(HistoryOutput& output, const std::vector<HistoryDay>& window, const CalendarDate& today,
-                      int count, DayCallers* callers);
+void WriteHistoryHtml(HistoryOutput& output, const AnalyserSettings& settings, const std::vector<HistoryDay>& window,
+                      const CalendarDate& today, int count, DayCallers* callers);

@@ -8,9 +8,9 @@
 namespace {
 
 // Everything of the document but its closing brace.
-std::string DaysJson(const std::vector<HistoryDay>& days) {
+std::string DaysJson(const std::vector<HistoryDay>& days, bool localsHidden) {
   std::string json = "{\n  \"localLogonsShown\": ";
-  json += LocalsHidden() ? "false" : "true";
+  json += localsHidden ? "false" : "true";
   json += ",\n  \"days\": [";
   for (std::size_t k = 0; k < days.size(); ++k) {
     const HistoryDay& day = days[k];
@@ -72,15 +72,17 @@ void PutCall(HistoryOutput& output, const DayCall& call) {
 
 }  // namespace
 
-std::string HistoryJson(const std::vector<HistoryDay>& days) { return DaysJson(days) + "\n}\n"; }
+std::string HistoryJson(const std::vector<HistoryDay>& days, bool localsHidden) {
+  return DaysJson(days, localsHidden) + "\n}\n";
+}
 
-void WriteHistoryJson(HistoryOutput& output, const std::vector<HistoryDay>& days, const CalendarDate& date,
-                      DayCallers* callers) {
+void WriteHistoryJson(HistoryOutput& output, const std::vector<HistoryDay>& days, bool localsHidden,
+                      const CalendarDate& date, DayCallers* callers) {
   if (callers == nullptr) {
-    PutOutput(output, HistoryJson(days));
+    PutOutput(output, HistoryJson(days, localsHidden));
     return;
   }
-  PutOutput(output, DaysJson(days));
+  PutOutput(output, DaysJson(days, localsHidden));
   PutOutput(output, ",\n  \"callers\": {\"date\": \"" + DateText(date) + "\", \"calls\": [");
   DayCall call;
   bool first = true;

@@ -9,11 +9,11 @@
 
 // {"localLogonsShown": ..., "days": [{"date": "YYYY-MM-DD", each counter
 // by its name, "hours": [24 counts]}, ...]}, in date order, LF line ends.
-std::string HistoryJson(const std::vector<HistoryDay>& days);
+std::string HistoryJson(const std::vector<HistoryDay>& days, bool localsHidden);
 
 // The document of HistoryJson with the callers of `date` after the days,
 // read from `callers` as they are written (none: HistoryJson's alone): "callers": {"date":
 // "YYYY-MM-DD", "calls": [{"time", "name", "place", "speed", "minutes",
 // "marks": [names of callMarks], "node": a text or null}, ...]}.
-void WriteHistoryJson(HistoryOutput& output, const std::vector<HistoryDay>& days, const CalendarDate& date,
-                      DayCallers* callers);
+void WriteHistoryJson(HistoryOutput& output, const std::vector<HistoryDay>& days, bool localsHidden,
+                      const CalendarDate& date, DayCallers* callers);

@@ -6,7 +6,7 @@
 #include <span>
 #include <utility>
 
-#include "analyser/page_text.h"
+#include "daily/page_text.h"
 #include "platform/text/text.h"
 #include "settings/command_line.h"
 
@@ -65,8 +65,8 @@ std::string Figure(std::string text, int width) {
 }
 
 // The figure of a count column's cell; N/A for the local logons hidden.
-std::string ColumnText(const CountColumn& column, std::string figure) {
-  if (HiddenColumn(column)) return "N/A";
+std::string ColumnText(const AnalyserSettings& settings, const CountColumn& column, std::string figure) {
+  if (HiddenColumn(column, settings)) return "N/A";
   return Figure(std::move(figure), countWidth);
 }
 
@@ -77,17 +77,19 @@ std::string AverageText(double mean) {
   return text.size() <= static_cast<std::size_t>(countWidth) ? text : RealToText(mean, 0, 0);
 }
 
-std::string DayRow(const CalendarDate& date, const HistoryDay* day, std::int64_t busiest) {
+std::string DayRow(const AnalyserSettings& settings, const CalendarDate& date, const HistoryDay* day,
+                   std::int64_t busiest) {
   std::string line = std::string(bar) + Cell("@0B@", DayLabel(date), dayWidth);
   for (const CountColumn& column : countColumns) {
-    std::string figure = day != nullptr ? ColumnText(column, IntToText(day->counters.*column.counter)) : "";
+    std::string figure = day != nullptr ? ColumnText(settings, column, IntToText(day->counters.*column.counter)) : "";
     line += Cell("@0F@", figure, countWidth);
   }
   std::string calls = day != nullptr ? CallsBar(day->counters.totalCalls, busiest) : RepeatChar(barWidth, ' ');
   return line + "@0A@" + calls + std::string(bar);
 }
 
-std::vector<std::string> DayTable(std::span<const HistoryDay> window, const CalendarDate& today, int count) {
+std::vector<std::string> DayTable(const AnalyserSettings& settings, std::span<const HistoryDay> window,
+                                  const CalendarDate& today, int count) {
   std::vector<std::string> lines;
   lines.push_back(FrameLine("@07@@01@", '\xC9', '\xCB', '\xBB', dayCellWidths));
   std::string head = std::string("\xBA") + Cell("@0E@", "Day", dayWidth);
@@ -98,7 +100,7 @@ std::vector<std::string> DayTable(std::span<const HistoryDay> window, const Cale
   for (const HistoryDay& day : window) busiest = std::max(busiest, day.counters.totalCalls);
   std::int64_t last = DayNumber(today);
   for (std::int64_t number = last - count + 1; number <= last; ++number) {
-    lines.push_back(DayRow(DateOfDayNumber(number), DayOn(window, number), busiest));
+    lines.push_back(DayRow(settings, DateOfDayNumber(number), DayOn(window, number), busiest));
   }
   lines.push_back(FrameLine("@01@", '\xCC', '\xCE', '\xB9', dayCellWidths));
   std::string total = std::string(bar) + Cell("@0E@", "Total", dayWidth);
@@ -107,8 +109,8 @@ std::vector<std::string> DayTable(std::span<const HistoryDay> window, const Cale
     std::int64_t sum = 0;
     for (const HistoryDay& day : window) sum += day.counters.*column.counter;
     double mean = window.empty() ? 0.0 : static_cast<double>(sum) / static_cast<double>(window.size());
-    total += Cell("@0F@", ColumnText(column, IntToText(sum)), countWidth);
-    average += Cell("@0F@", ColumnText(column, AverageText(mean)), countWidth);
+    total += Cell("@0F@", ColumnText(settings, column, IntToText(sum)), countWidth);
+    average += Cell("@0F@", ColumnText(settings, column, AverageText(mean)), countWidth);
   }
   lines.push_back(total + Cell("", "", barWidth));
   lines.push_back(average + Cell("", "", barWidth));
@@ -144,11 +146,11 @@ std::vector<std::string> HourChart(const HistoryDay* today, const CalendarDate& 
   return lines;
 }
 
-std::vector<std::string> PageHead(const CalendarDate& today, int count) {
+std::vector<std::string> PageHead(const AnalyserSettings& settings, const CalendarDate& today, int count) {
   std::vector<std::string> lines;
-  for (const std::string& line : TitleBoxLines(run.settings.bbsName)) lines.push_back(line);
+  for (const std::string& line : TitleBoxLines(settings.bbsName)) lines.push_back(line);
   lines.push_back("");
-  lines.push_back("@0A@" + CentreText("SysOp: " + run.settings.sysopName, 79));
+  lines.push_back("@0A@" + CentreText("SysOp: " + settings.sysopName, 79));
   std::string span = count == 1 ? "Report for: " : "The Last " + IntToText(count) + " Days up to ";
   lines.push_back("@0E@" + CentreText(span + DateLongText(today), 79));
   lines.push_back("");
@@ -189,14 +191,8 @@ std::vector<std::string> Screens(std::initializer_list<std::vector<std::string>>
 
 }  // namespace
 
-const CountColumn countColumns[6] = {
-    {"Calls", &DailyCounters::totalCalls}, {"Local", &DailyCounters::localLogons},
-    {"New", &DailyCounters::newUsers},     {"Up", &DailyCounters::uploads},
-    {"Down", &DailyCounters::downloads},   {"Drops", &DailyCounters::carrierDrops},
-};
-
-bool HiddenColumn(const CountColumn& column) {
-  return column.counter == &DailyCounters::localLogons && LocalsHidden();
+bool HiddenColumn(const CountColumn& column, const AnalyserSettings& settings) {
+  return column.counter == &DailyCounters::localLogons && LocalsHidden(settings);
 }
 
 std::string DayLabel(const CalendarDate& date) {
@@ -221,10 +217,10 @@ std::vector<HistoryDay> DaysUpTo(const std::vector<HistoryDay>& days, const Cale
   return window;
 }
 
-std::vector<std::string> HistoryPageLines(const std::vector<HistoryDay>& window, const CalendarDate& today,
-                                          int count) {
-  std::vector<std::string> head = PageHead(today, count);
-  std::vector<std::string> table = DayTable(window, today, count);
+std::vector<std::string> HistoryPageLines(const AnalyserSettings& settings, const std::vector<HistoryDay>& window,
+                                          const CalendarDate& today, int count) {
+  std::vector<std::string> head = PageHead(settings, today, count);
+  std::vector<std::string> table = DayTable(settings, window, today, count);
   head.insert(head.end(), table.begin(), table.end());
   return Screens({head, HourChart(DayOn(window, DayNumber(today)), today), PageFoot()});
 }

@@ -2,27 +2,37 @@
 // days as a framed table with bars and the last day's calls by the hour.
 #pragma once
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
+#include "daily/daily_counters.h"
 #include "history/history_file.h"
+#include "settings/config_file.h"
 
 // The most days the page shows, and the days it shows when not told.
 constexpr int maxPageDays = 31;
 constexpr int defaultPageDays = 7;
 
-// A count column of the day table: its heading and its counter.
+// A count column of the day table: its heading, the counter's page label
+// in the table of the counters, and its counter.
 struct CountColumn {
-  const char* label;
+  std::string_view label;
   std::int64_t DailyCounters::*counter;
 };
 
+constexpr CountColumn PageColumn(std::int64_t DailyCounters::*counter) { return {FieldOf(counter).pageLabel, counter}; }
+
 // The table's six count columns, as the page and the HTML page show them.
-extern const CountColumn countColumns[6];
+inline constexpr CountColumn countColumns[] = {
+    PageColumn(&DailyCounters::totalCalls), PageColumn(&DailyCounters::localLogons),
+    PageColumn(&DailyCounters::newUsers),   PageColumn(&DailyCounters::uploads),
+    PageColumn(&DailyCounters::downloads),  PageColumn(&DailyCounters::carrierDrops),
+};
 
 // True for the column of local logons while line 8 hides them: its cells
 // show "N/A".
-bool HiddenColumn(const CountColumn& column);
+bool HiddenColumn(const CountColumn& column, const AnalyserSettings& settings);
 
 // "Sun Mar  5": the day's cell.
 std::string DayLabel(const CalendarDate& date);
@@ -34,8 +44,8 @@ const HistoryDay* DayOn(std::span<const HistoryDay> window, std::int64_t number)
 std::vector<HistoryDay> DaysUpTo(const std::vector<HistoryDay>& days, const CalendarDate& today, int count);
 
 // The page's lines (without line ends) for the `count` days up to today,
-// which the days in the window (DaysUpTo) fill; the hours are those of
-// today's day. The screens of 23 rows each end with @PAUSE@, and so does
+// which the days in the window (DaysUpTo) fill, for the BBS of the
+// settings; the hours are those of today's day. The screens of 23 rows each end with @PAUSE@, and so does
 // the page; the hours' chart is never cut by a screen's end.
-std::vector<std::string> HistoryPageLines(const std::vector<HistoryDay>& window, const CalendarDate& today,
-                                          int count);
+std::vector<std::string> HistoryPageLines(const AnalyserSettings& settings, const std::vector<HistoryDay>& window,
+                                          const CalendarDate& today, int count);

@@ -5,7 +5,12 @@
 #include "analyser/start.h"
 #include "tests/test_support.h"
 
-int RunAnalyserWith(const std::string& argument) {
+int RunAnalyserWith(const std::string& argument, AnalyserRun& run) {
   const char* argv[] = {"TOLVAN30", argument.c_str(), nullptr};
-  return ExitOrStopNumber([&] { return RunAnalyser(2, argv); });
+  return ExitOrStopNumber([&] { return RunAnalyser(run, 2, argv); });
+}
+
+int RunAnalyserWith(const std::string& argument) {
+  AnalyserRun run;
+  return RunAnalyserWith(argument, run);
 }

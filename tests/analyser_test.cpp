@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "analyser/classify.h"
+#include "daily/classify.h"
 #include "analyser/run_state.h"
 #include "analyser/scan.h"
 #include "analyser/start.h"
@@ -31,13 +32,16 @@ class Analyser : public ::testing::Test {
  protected:
   void SetUp() override { TestResetPlatform(); }
 
-  // A whole run of T.CFG over the log, with progress style 3.
+  // A whole run of T.CFG over the log, with progress style 3, in `run`.
   void RunOnLog(const std::string& log) {
     TestResetPlatform();
     WriteWholeFile("ACT.LOG", log);
     TestQueueRandom({3, 0, 1});
-    ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+    run.emplace();
+    ASSERT_EQ(RunAnalyserWith("T.CFG", *run), 0) << LastStopReport();
   }
+
+  std::optional<AnalyserRun> run;
 
   ScopedWorkDirectory work;
 };
@@ -63,7 +67,8 @@ TEST_F(Analyser, UsageWhenTheArgumentIsMissing) {
   }
   const char* noArgument[] = {"TOLVAN30", nullptr};
   TestResetPlatform();
-  EXPECT_EQ(RunAnalyser(1, noArgument), 0);
+  AnalyserRun own;
+  EXPECT_EQ(RunAnalyser(own, 1, noArgument), 0);
   EXPECT_EQ(TestPauses().front(), 5000);
 }
 
@@ -184,12 +189,12 @@ TEST_F(Analyser, SpinnerOfEachStyle) {
       {4, "\xDF\xDE\xDC\xDD\xDF"},           {5, "\xC9\xBB\xBC\xC8\xC9"},
   };
   for (const Case& c : cases) {
-    run.progressStep = 1;
-    for (std::size_t step = 0; step < c.characters.size(); ++step) {
-      ShowProgress(c.style);
-      EXPECT_EQ(TestScreenRow(7)[13], c.characters[step]) << c.style << " step " << step;
-      EXPECT_EQ(TestScreenRow(8)[13], c.characters[step]) << c.style << " step " << step;
-      ++run.progressStep;
+    std::int16_t step = 1;
+    for (std::size_t k = 0; k < c.characters.size(); ++k) {
+      ShowProgress(c.style, step);
+      EXPECT_EQ(TestScreenRow(7)[13], c.characters[k]) << c.style << " step " << k;
+      EXPECT_EQ(TestScreenRow(8)[13], c.characters[k]) << c.style << " step " << k;
+      ++step;
     }
   }
   EXPECT_EQ(TestScreenRow(7).substr(2, 13), "Scanning..(\xC9)");
@@ -211,14 +216,14 @@ TEST_F(Analyser, TurningTheSpinnerDrawsWhatShowProgressDraws) {
     return cells;
   };
   for (std::int16_t style : {1, 2, 3, 4, 5}) {
-    run.progressStep = 1;
-    ShowProgress(style);
+    std::int16_t first = 1;
+    ShowProgress(style, first);
     for (int step = 2; step <= 10; ++step) {
-      run.progressStep = static_cast<std::int16_t>(step);
-      TurnSpinner(style);
+      auto turnedStep = static_cast<std::int16_t>(step);
+      TurnSpinner(style, turnedStep);
       std::string turned = progressLines();
-      run.progressStep = static_cast<std::int16_t>(step);
-      ShowProgress(style);
+      auto shownStep = static_cast<std::int16_t>(step);
+      ShowProgress(style, shownStep);
       EXPECT_EQ(turned, progressLines()) << style << " step " << step;
     }
   }
@@ -237,7 +242,7 @@ TEST_F(Analyser, OnlyHandledLinesAdvanceTheSpinner) {
   };
   for (const Case& c : cases) {
     RunOnLog(c.log);
-    EXPECT_EQ(run.progressStep, c.step) << c.log;
+    EXPECT_EQ(run->progressStep, c.step) << c.log;
   }
 }
 
@@ -256,7 +261,7 @@ TEST_F(Analyser, TheLineReadLastIsCountedWhateverItHolds) {
   };
   for (const Case& c : cases) {
     RunOnLog(c.log);
-    EXPECT_EQ(counters.newUsers, c.newUsers) << c.log;
+    EXPECT_EQ(run->counters.newUsers, c.newUsers) << c.log;
   }
 }
 

@@ -1,13 +1,15 @@
-// Classification of log lines: counters, logon parsing, marks and rows.
+// Classification of log lines: the findings, counted into the counters and
+// taken into the callers-table row as the analyser's scan takes them.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
-#include "analyser/caller_rows.h"
-#include "analyser/classify.h"
-#include "analyser/run_state.h"
 #include "analyser/statistics.h"
+#include "daily/caller_rows.h"
+#include "daily/classify.h"
+#include "daily/log_lines.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -19,17 +21,19 @@ std::string Padded(std::string_view text, std::size_t width) {
   return cell;
 }
 
+// The counters, the row and the work file of a scan of its own.
 class Classify : public ::testing::Test {
  protected:
-  void SetUp() override {
-    run = AnalyserRun{};
-    counters = DailyCounters{};
-    callerRow = CallerRow{};
-    run.settings.showLocals = 'Y';
-    CreateTextWriter(workFile, workFileName);
-  }
+  void SetUp() override { CreateTextWriter(workFile, workFileName); }
 
-  void Line(const std::string& text) { ClassifyLine(text); }
+  // The line as the scan takes the line read last: classified without the
+  // skip test, counted, taken into the row, which "Time Logged:" writes.
+  void Line(const std::string& text) {
+    LineFindings findings = ClassifyLine(text, /*skipping*/ false);
+    CountFindings(counters, findings, localsHidden);
+    TakeFindings(callerRow, text, findings);
+    if (findings.timeLogged) WriteCallerRow(workFile, callerRow);
+  }
 
   // The rows written so far.
   std::vector<std::string> Rows() {
@@ -46,6 +50,10 @@ class Classify : public ::testing::Test {
   }
 
   ScopedWorkDirectory work;
+  DailyCounters counters;
+  CallerRow callerRow;
+  TextWriter workFile;
+  bool localsHidden = false;
 };
 
 TEST_F(Classify, LogonLinesGiveTimeNameAndPlace) {
@@ -173,10 +181,53 @@ TEST_F(Classify, CountersFollowTheExactPhrases) {
   EXPECT_EQ(counters.baud1200, 1);
   EXPECT_EQ(counters.otherSpeeds, 1);
   EXPECT_EQ(counters.totalCalls, 6);
-  run.settings.showLocals = 'N';
-  Line("");
+  // With the locals hidden the next logon sums the total without any of
+  // them, those before it too.
+  localsHidden = true;
+  Line("y [1] - on locally");
   EXPECT_EQ(counters.totalCalls, 5);
-  EXPECT_EQ(counters.localLogons, 1);
+  EXPECT_EQ(counters.localLogons, 2);
+}
+
+// What the classifier says of a line, and that it says it alone: the same
+// line gives the same findings whatever came before.
+TEST_F(Classify, FindingsSayWhatTheLineHeld) {
+  struct Case {
+    const char* line;
+    bool skipping;
+    std::uint32_t logons;
+    const char* speed;
+    int placeEnd;
+    std::uint32_t events;
+    bool timeLogged;
+    const char* minutes;
+    bool skipped;
+  } cases[] = {
+      {"nothing to see here", true, 0, "", 0, 0, false, "", false},
+      {"x [2] - y at 300 bps and at 1200 bps", true, ListedSpeedFound(0) | ListedSpeedFound(1), "1200", 10, 0, false,
+       "", false},
+      {"x [2] - y at 28800 bps", true, otherSpeedFound, "28800", 10, 0, false, "", false},
+      {"x [1] - HOME on locally", true, localLogonFound, "Local", 14, 0, false, "", false},
+      {"New user added, Off by DROPPING CARRIER", true, 0, "", 0,
+       EventFound(CallEvent::newUser) | EventFound(CallEvent::droppedCarrier), false, "", false},
+      {"14:31 Time Logged: 26 with 34 left", true, 0, "", 0, 0, true, "26", false},
+      {"10:00 EVENT New user added", true, 0, "", 0, 0, false, "", true},
+      {"10:00 EVENT New user added", false, 0, "", 0, EventFound(CallEvent::newUser), false, "", false},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      LineFindings found = ClassifyLine(c.line, c.skipping);
+      EXPECT_EQ(found.logons, c.logons) << c.line;
+      EXPECT_EQ(found.speedText, c.speed) << c.line;
+      if (c.logons != 0) EXPECT_EQ(found.placeEnd, c.placeEnd) << c.line;
+      EXPECT_EQ(found.events, c.events) << c.line;
+      EXPECT_EQ(found.timeLogged, c.timeLogged) << c.line;
+      EXPECT_EQ(found.minutes, c.minutes) << c.line;
+      EXPECT_EQ(found.skipped, c.skipped) << c.line;
+      EXPECT_EQ(CallsOf(found, /*localsHidden*/ false), std::popcount(c.logons)) << c.line;
+      EXPECT_EQ(CallsOf(found, /*localsHidden*/ true), std::popcount(c.logons & ~localLogonFound)) << c.line;
+    }
+  }
 }
 
 // The skip texts are the BBS's own lines; in a logon line's name and place
@@ -203,11 +254,9 @@ TEST_F(Classify, SkipTextsInACallersNameOrPlaceSkipNothing) {
       {"10:00 EVENT [3] - X 2400 bps", false},                // no speed phrase: no logon line
   };
   for (const Case& c : cases) {
-    counters = DailyCounters{};
-    EXPECT_EQ(ClassifyUnlessSkipped(c.line), c.handled) << c.line;
-    EXPECT_EQ(counters.totalCalls, c.handled ? 1 : 0) << c.line;
-    counters = DailyCounters{};
-    EXPECT_EQ(CountPhrases(c.line, /*skipping*/ true), c.handled) << c.line;
+    LineFindings findings = ClassifyLine(c.line, /*skipping*/ true);
+    EXPECT_EQ(!findings.skipped, c.handled) << c.line;
+    EXPECT_EQ(CallsOf(findings, /*localsHidden*/ false), c.handled ? 1 : 0) << c.line;
   }
 }
 
@@ -260,7 +309,7 @@ TEST_F(Classify, CountsPastThirtyTwoBitsAreSummedAndPrinted) {
   EXPECT_EQ(counters.totalCalls, 6442450944);
   TextWriter page;
   CreateTextWriter(page, "STATS.BBS");
-  WriteStatisticsBlock(page);
+  WriteStatisticsBlock(page, counters, AnalyserSettings{});
   CloseTextWriter(page);
   std::string block = ReadWholeFile("STATS.BBS");
   std::string bar = "@01@\xBA@0F@";

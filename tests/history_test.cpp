@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "analyser/run_state.h"
+#include "daily/log_lines.h"
 #include "history/day_callers.h"
 #include "history/day_scan.h"
 #include "history/history_file.h"
 #include "history/history_json.h"
 #include "history/history_output.h"
 #include "history/history_page.h"
+#include "history/history_run.h"
 #include "platform/files/directory_lock.h"
 #include "platform/system/test_platform.h"
 #include "platform/text/text.h"
@@ -33,13 +35,20 @@ std::string Config(char showLocals) {
          showLocals + "\r\n\r\n\r\n\r\n\r\n";
 }
 
-// The settings of a configuration of that line 8, in the run's state, as
-// TVNHIST's start leaves them.
-void UseSettings(char showLocals) {
-  WriteWholeFile("T.CFG", Config(showLocals));
-  run = AnalyserRun{};
+// The run's state of T.CFG as TVNHIST's start makes it, its logs found as
+// they stand.
+HistoryRun RunOfConfig() {
+  HistoryRun run;
   run.configPath = "T.CFG";
   run.settings = ReadSettings("T.CFG");
+  run.logNames = ActivityLogNames(run.settings.activityLogPath);
+  return run;
+}
+
+// The run's state of a configuration of that line 8.
+HistoryRun UseSettings(char showLocals) {
+  WriteWholeFile("T.CFG", Config(showLocals));
+  return RunOfConfig();
 }
 
 HistoryDay Day(CalendarDate date, std::int64_t calls) {
@@ -107,9 +116,9 @@ TEST(HistoryScan, CountsTheCallsOfEachHourFromTheLogonLines) {
     SCOPED_TRACE(c.what);
     ScopedWorkDirectory work;
     TestResetPlatform();
-    UseSettings(c.showLocals);
+    HistoryRun run = UseSettings(c.showLocals);
     WriteWholeFile("ACTIVITY.LOG", c.log);
-    HistoryDay day = ScanDay(fixtureDay);
+    HistoryDay day = ScanDay(run, fixtureDay);
     EXPECT_EQ(day.counters.totalCalls, c.calls);
     std::array<std::int64_t, 24> expected{};
     for (auto [hour, calls] : c.hours) expected[static_cast<std::size_t>(hour)] = calls;
@@ -124,11 +133,10 @@ TEST(HistoryScan, CountsTheCallsOfEachHourFromTheLogonLines) {
 TEST(HistoryScan, CountsEveryNodesLogThroughAWildcard) {
   ScopedWorkDirectory work;
   TestResetPlatform();
-  UseSettings('Y');
-  run.settings.activityLogPath = "NODE?.LOG";
   WriteWholeFile("NODE1.LOG", "09:02 A B [1] - X at 2400 bps\r\n18:02 A [1] - B at 2400 bps EVENT");
   WriteWholeFile("NODE2.LOG", "09:30 C D [2] - Y at 14400 bps\r\n23:10 E F [3] - Z at 300 bps\r\n");
-  HistoryDay day = ScanDay(fixtureDay);
+  WriteWholeFile("T.CFG", "NODE?.LOG" + Config('Y').substr(std::string("ACTIVITY.LOG").size()));
+  HistoryDay day = ScanDay(RunOfConfig(), fixtureDay);
   EXPECT_EQ(day.counters.totalCalls, 4);
   EXPECT_EQ(day.counters.baud2400, 2);
   std::array<std::int64_t, 24> expected{};
@@ -149,11 +157,11 @@ TEST(HistoryScan, GivesTheAnalysersFiguresAndWritesNoRows) {
   WriteWholeFile("ACTIVITY.LOG", log);
   WriteWholeFile("T.CFG", ReadWholeFile(fixture + "config.cfg"));
   TestResetPlatform();
-  ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
-  DailyCounters analysers = counters;
+  AnalyserRun analyser;
+  ASSERT_EQ(RunAnalyserWith("T.CFG", analyser), 0) << LastStopReport();
+  const DailyCounters& analysers = analyser.counters;
   TestResetPlatform();
-  UseSettings('Y');
-  HistoryDay day = ScanDay(fixtureDay);
+  HistoryDay day = ScanDay(UseSettings('Y'), fixtureDay);
   for (const CounterField& field : counterFields) {
     EXPECT_EQ(day.counters.*field.counter, analysers.*field.counter) << field.name;
   }
@@ -161,7 +169,7 @@ TEST(HistoryScan, GivesTheAnalysersFiguresAndWritesNoRows) {
   EXPECT_FALSE(PathExistsForTest("WORK.DAT"));
 }
 
-class HistoryRun : public ::testing::Test {
+class HistoryProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     TestResetPlatform();
@@ -189,7 +197,7 @@ class HistoryRun : public ::testing::Test {
   ScopedWorkDirectory work;
 };
 
-TEST_F(HistoryRun, KeepsADayALineAndReplacesItsOwnDay) {
+TEST_F(HistoryProgram, KeepsADayALineAndReplacesItsOwnDay) {
   WriteWholeFile(defaultHistoryName, "");  // an empty history has no day yet
   ASSERT_EQ(RunOn({1995, 3, 4, 6}, 2), 0) << LastStopReport();
   EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-04 2"}));
@@ -209,7 +217,7 @@ TEST_F(HistoryRun, KeepsADayALineAndReplacesItsOwnDay) {
                           "0,0,0,0,0,0,0,0,0,0,7,0,0,0,0,0,0,0,0,0,0,0,0,0");
 }
 
-TEST_F(HistoryRun, KeepsAtMost400Days) {
+TEST_F(HistoryProgram, KeepsAtMost400Days) {
   std::vector<HistoryDay> days;
   for (std::int64_t k = 0; k < 400; ++k) days.push_back(Day(DateOfDayNumber(DayNumber({1995, 1, 1, 0}) + k), k));
   WriteHistory(defaultHistoryName, days);
@@ -233,7 +241,7 @@ TEST_F(HistoryRun, KeepsAtMost400Days) {
   EXPECT_EQ(kept.back(), DateText(DateOfDayNumber(DayNumber({1995, 1, 1, 0}) + 1249)) + " 1249");
 }
 
-TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
+TEST_F(HistoryProgram, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
   const std::string header = CrLfLines(ReadWholeFile(fixture + "history.his"))[0];
   const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
   struct Case {
@@ -292,7 +300,7 @@ TEST_F(HistoryRun, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
 // What a spreadsheet's save leaves is read as the same history and the
 // file written back in its form: a UTF-8 byte order mark, blank lines
 // (passed over), fields in double quotes, LF line ends.
-TEST_F(HistoryRun, ReadsASpreadsheetsSaveAndKeepsItsForm) {
+TEST_F(HistoryProgram, ReadsASpreadsheetsSaveAndKeepsItsForm) {
   std::vector<std::string> header = {"date"};
   for (const CounterField& field : counterFields) header.emplace_back(field.name);
   for (int hour = 0; hour < 24; ++hour) header.push_back((hour < 10 ? "hour0" : "hour") + IntToText(hour));
@@ -338,7 +346,7 @@ TEST_F(HistoryRun, ReadsASpreadsheetsSaveAndKeepsItsForm) {
   }
 }
 
-TEST_F(HistoryRun, RefusesAWrongCommandLine) {
+TEST_F(HistoryProgram, RefusesAWrongCommandLine) {
   WriteWholeFile("ACTIVITY.LOG", "");
   const std::vector<std::vector<std::string>> wrong = {
       {"--days", "0", "T.CFG"}, {"--days", "32", "T.CFG"}, {"--days", "x", "T.CFG"}, {"--days", "-1", "T.CFG"},
@@ -357,7 +365,7 @@ TEST_F(HistoryRun, RefusesAWrongCommandLine) {
   EXPECT_EQ(TestLinesAfterScreen().back().text, "TOLVANE not configured! Create .CFG File! MISSING.CFG was not found.");
 }
 
-TEST_F(HistoryRun, RefusesToWriteOverItsInputs) {
+TEST_F(HistoryProgram, RefusesToWriteOverItsInputs) {
   WriteWholeFile("ACTIVITY.LOG", "");
   EXPECT_EQ(RunHistoryWith({"--history", "ACTIVITY.LOG", "T.CFG"}), 5);
   EXPECT_EQ(RunHistoryWith({"--history", "t.cfg", "T.CFG"}), 5);
@@ -367,7 +375,7 @@ TEST_F(HistoryRun, RefusesToWriteOverItsInputs) {
 
 // Line 1's wildcard names every node's log, and none of them is written
 // over, by the page or by the history.
-TEST_F(HistoryRun, RefusesToWriteOverAnyLogOfAWildcard) {
+TEST_F(HistoryProgram, RefusesToWriteOverAnyLogOfAWildcard) {
   std::string config = Config('Y');
   config.replace(0, std::string("ACTIVITY.LOG").size(), "NODE?.LOG");
   WriteWholeFile("C.CFG", config);
@@ -389,7 +397,7 @@ TEST_F(HistoryRun, RefusesToWriteOverAnyLogOfAWildcard) {
 // Another run that holds the history's directory for good stalls TVNHIST
 // only for the lock's wait limit: then it says why on standard error and
 // stops at the lock, with no history written.
-TEST_F(HistoryRun, AWaitForTheHistorysDirectoryEndsAtItsLimit) {
+TEST_F(HistoryProgram, AWaitForTheHistorysDirectoryEndsAtItsLimit) {
   WriteWholeFile("ACTIVITY.LOG", "10:00 JOHN DOE [2] - LAKEVIEW at 2400 bps\r\n");
   DirectoryLock holder;
   ASSERT_TRUE(TryLockDirectoryOf(holder, defaultHistoryName));
@@ -405,7 +413,7 @@ TEST_F(HistoryRun, AWaitForTheHistorysDirectoryEndsAtItsLimit) {
 
 // The page over the history is refused before the history is written, with
 // a history there or none yet.
-TEST_F(HistoryRun, RefusesThePageOverTheHistoryBeforeWritingIt) {
+TEST_F(HistoryProgram, RefusesThePageOverTheHistoryBeforeWritingIt) {
   const std::string kept = ReadWholeFile(fixture + "history.his");
   const std::vector<std::vector<std::string>> runs = {
       {"-o", "TOLVANE.HIS", "T.CFG"}, {"-o", "tolvane.his", "T.CFG"}, {"--history", "N.HIS", "-o", "N.HIS", "T.CFG"}};
@@ -430,7 +438,7 @@ TEST_F(HistoryRun, RefusesThePageOverTheHistoryBeforeWritingIt) {
   }
 }
 
-TEST_F(HistoryRun, WritesTheKeptDaysAsJsonOrWithDaysThoseOfThePage) {
+TEST_F(HistoryProgram, WritesTheKeptDaysAsJsonOrWithDaysThoseOfThePage) {
   ASSERT_EQ(RunOn({1995, 1, 2, 1}, 1), 0);  // older than any page's window
   ASSERT_EQ(RunOn({1995, 3, 3, 5}, 2), 0);
   for (const std::vector<std::string>& arguments :
@@ -448,7 +456,7 @@ TEST_F(HistoryRun, WritesTheKeptDaysAsJsonOrWithDaysThoseOfThePage) {
 }
 
 // A 29th of February is kept in a leap year only: 2000, not 1900 or 2100.
-TEST_F(HistoryRun, KeepsTheLeapDayOfACenturyDivisibleBy400) {
+TEST_F(HistoryProgram, KeepsTheLeapDayOfACenturyDivisibleBy400) {
   const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
   const std::string header = CrLfLines(ReadWholeFile(fixture + "history.his"))[0];
   WriteWholeFile(defaultHistoryName, header + "\r\n2000-02-29" + zeros + "\r\n");
@@ -457,7 +465,7 @@ TEST_F(HistoryRun, KeepsTheLeapDayOfACenturyDivisibleBy400) {
 
 
 // The fixture's history and today's log, and the files they give.
-TEST_F(HistoryRun, WritesThePageAndTheHistoryOfTheFixture) {
+TEST_F(HistoryProgram, WritesThePageAndTheHistoryOfTheFixture) {
   WriteWholeFile("T.CFG", ReadWholeFile(fixture + "config.cfg"));
   WriteWholeFile("ACTIVITY.LOG", ReadWholeFile(fixture + "activity.log"));
   WriteWholeFile(defaultHistoryName, ReadWholeFile(fixture + "history.his"));
@@ -516,7 +524,7 @@ std::string Bar(int blocks, bool half) {
 
 // A day after the run's (kept by a clock that was ahead) is in the history
 // but not on the page or in the JSON of its days.
-TEST_F(HistoryRun, LeavesADayAfterTheRunsOutOfThePage) {
+TEST_F(HistoryProgram, LeavesADayAfterTheRunsOutOfThePage) {
   ASSERT_EQ(RunOn({1995, 3, 9, 4}, 5), 0);
   ASSERT_EQ(RunOn({1995, 3, 4, 6}, 2), 0);
   ASSERT_EQ(RunOn({1995, 3, 5, 0}, 1), 0);
@@ -537,7 +545,7 @@ TEST_F(HistoryRun, LeavesADayAfterTheRunsOutOfThePage) {
 
 // --date: a run just after midnight records the rotated log as the day
 // before, and its page ends on that day.
-TEST_F(HistoryRun, RecordsTheDayOfDateAndEndsThePageOnIt) {
+TEST_F(HistoryProgram, RecordsTheDayOfDateAndEndsThePageOnIt) {
   TestSetDate({1995, 3, 6, 1});
   ASSERT_EQ(RunOn({1995, 3, 6, 1}, 2, {"--date", "1995-03-05", "-o", "PAGE.BBS", "T.CFG"}), 0) << LastStopReport();
   EXPECT_EQ(Kept(), (std::vector<std::string>{"1995-03-05 2"}));
@@ -555,7 +563,7 @@ TEST_F(HistoryRun, RecordsTheDayOfDateAndEndsThePageOnIt) {
 // --no-record: the page or JSON of the history as it stands, the logs not
 // read (here there is none), the history not written and its directory's
 // lock not waited for.
-TEST_F(HistoryRun, NoRecordShowsTheHistoryAsItStands) {
+TEST_F(HistoryProgram, NoRecordShowsTheHistoryAsItStands) {
   ASSERT_EQ(RunOn({1995, 3, 3, 5}, 2), 0);
   ASSERT_EQ(RunOn({1995, 3, 4, 6}, 4), 0);
   const std::string history = ReadWholeFile(defaultHistoryName);
@@ -586,7 +594,7 @@ TEST_F(HistoryRun, NoRecordShowsTheHistoryAsItStands) {
 TEST(HistoryPage, ScalesEachDaysBarToTheBusiestDay) {
   ScopedWorkDirectory work;
   TestResetPlatform();
-  UseSettings('Y');
+  HistoryRun run = UseSettings('Y');
   struct Case {
     std::vector<std::int64_t> calls;  // of the days up to today, oldest first
     std::vector<std::string> bars;
@@ -603,7 +611,7 @@ TEST(HistoryPage, ScalesEachDaysBarToTheBusiestDay) {
     for (int k = 0; k < count; ++k) {
       window.push_back(Day(DateOfDayNumber(DayNumber(fixtureDay) - count + 1 + k), c.calls[static_cast<std::size_t>(k)]));
     }
-    std::vector<TableRow> rows = TableRows(HistoryPageLines(window, fixtureDay, count));
+    std::vector<TableRow> rows = TableRows(HistoryPageLines(run.settings, window, fixtureDay, count));
     ASSERT_EQ(rows.size(), c.calls.size() + 3);  // the head, the days, total and average
     for (std::size_t k = 0; k < c.calls.size(); ++k) {
       EXPECT_EQ(rows[k + 1].counts[0], IntToText(c.calls[k]));
@@ -615,11 +623,11 @@ TEST(HistoryPage, ScalesEachDaysBarToTheBusiestDay) {
 TEST(HistoryPage, ShowsDaysWithoutARecordEmptyAndLocalsHiddenAsNA) {
   ScopedWorkDirectory work;
   TestResetPlatform();
-  UseSettings('N');
+  HistoryRun run = UseSettings('N');
   HistoryDay today = Day(fixtureDay, 3);
   today.counters.localLogons = 2;
   HistoryDay before = Day(DateOfDayNumber(DayNumber(fixtureDay) - 2), 0);
-  std::vector<TableRow> rows = TableRows(HistoryPageLines({before, today}, fixtureDay, 3));
+  std::vector<TableRow> rows = TableRows(HistoryPageLines(run.settings, {before, today}, fixtureDay, 3));
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[0].day, "     Day");
   EXPECT_EQ(rows[1].day, " Fri Mar  3");
@@ -668,7 +676,7 @@ Chart ChartOf(const std::vector<std::string>& page) {
 TEST(HistoryPage, MarksAFigureTooWideForItsCellRatherThanCutIt) {
   ScopedWorkDirectory work;
   TestResetPlatform();
-  UseSettings('Y');
+  HistoryRun run = UseSettings('Y');
   struct Case {
     std::vector<std::int64_t> calls;   // of the days up to today, oldest first
     std::vector<std::string> figures;  // the calls of each day, the total, the average
@@ -684,18 +692,18 @@ TEST(HistoryPage, MarksAFigureTooWideForItsCellRatherThanCutIt) {
     std::vector<HistoryDay> window = {Day(DateOfDayNumber(DayNumber(fixtureDay) - 1), c.calls[0]),
                                       Day(fixtureDay, c.calls[1])};
     std::vector<std::string> figures;
-    for (const TableRow& row : TableRows(HistoryPageLines(window, fixtureDay, 2))) figures.push_back(row.counts[0]);
+    for (const TableRow& row : TableRows(HistoryPageLines(run.settings, window, fixtureDay, 2))) figures.push_back(row.counts[0]);
     EXPECT_EQ(figures, (std::vector<std::string>{"Calls", c.figures[0], c.figures[1], c.figures[2], c.figures[3]}));
   }
   HistoryDay busy = Day(fixtureDay, 12345);
   busy.hours[3] = 12345;
-  EXPECT_EQ(ChartOf(HistoryPageLines({busy}, fixtureDay, 1)).scale, "****");
+  EXPECT_EQ(ChartOf(HistoryPageLines(run.settings, {busy}, fixtureDay, 1)).scale, "****");
 }
 
 TEST(HistoryPage, DrawsEachHoursCallsInHalfBlockStepsOfTheBusiestHour) {
   ScopedWorkDirectory work;
   TestResetPlatform();
-  UseSettings('Y');
+  HistoryRun run = UseSettings('Y');
   struct Case {
     std::vector<std::pair<int, std::int64_t>> hours;  // the hours with calls
     std::vector<std::pair<int, std::string>> columns;  // their columns
@@ -717,7 +725,7 @@ TEST(HistoryPage, DrawsEachHoursCallsInHalfBlockStepsOfTheBusiestHour) {
     for (auto [hour, calls] : c.hours) today.hours[static_cast<std::size_t>(hour)] = calls;
     std::vector<std::string> expected(24);
     for (const auto& [hour, column] : c.columns) expected[static_cast<std::size_t>(hour)] = column;
-    Chart chart = ChartOf(HistoryPageLines({today}, fixtureDay, 1));
+    Chart chart = ChartOf(HistoryPageLines(run.settings, {today}, fixtureDay, 1));
     EXPECT_EQ(chart.columns, expected);
     EXPECT_EQ(chart.scale, c.scale);
   }
@@ -728,10 +736,10 @@ TEST(HistoryPage, DrawsEachHoursCallsInHalfBlockStepsOfTheBusiestHour) {
 TEST(HistoryPage, EndsEachScreenFullWithAPauseAndNeverCutsTheHoursChart) {
   ScopedWorkDirectory work;
   TestResetPlatform();
-  UseSettings('Y');
+  HistoryRun run = UseSettings('Y');
   for (int count = 1; count <= maxPageDays; ++count) {
     SCOPED_TRACE(count);
-    std::vector<std::string> page = HistoryPageLines({Day(fixtureDay, 1)}, fixtureDay, count);
+    std::vector<std::string> page = HistoryPageLines(run.settings, {Day(fixtureDay, 1)}, fixtureDay, count);
     // A screen ended early by empty lines only where the next block (the
     // chart with its parting line, 13 lines; the foot, 2) does not fit.
     for (std::size_t k = 0; k + 1 < page.size(); ++k) {
@@ -767,7 +775,7 @@ TEST(HistoryPage, EndsEachScreenFullWithAPauseAndNeverCutsTheHoursChart) {
 TEST(HistoryJson, GivesTheDaysWithTheirCountersByNameAndTheirHours) {
   ScopedWorkDirectory work;
   TestResetPlatform();
-  UseSettings('n');
+  HistoryRun run = UseSettings('n');
   HistoryDay day = Day({1995, 3, 4, 6}, 2);
   day.counters.birthdays = 1;
   day.hours[0] = 1;
@@ -778,21 +786,21 @@ TEST(HistoryJson, GivesTheDaysWithTheirCountersByNameAndTheirHours) {
                              "\"exceededTime\": 0, \"sleepers\": 0, \"newUsers\": 0, \"newsReads\": 0, "
                              "\"bulletins\": 0, \"uploads\": 0, \"downloads\": 0, \"statsViews\": 0, "
                              "\"fastLogons\": 0, \"doorsRun\": 0, \"birthdays\": ";
-  EXPECT_EQ(HistoryJson({day, Day({1995, 3, 5, 0}, 2)}),
+  EXPECT_EQ(HistoryJson({day, Day({1995, 3, 5, 0}, 2)}, LocalsHidden(run.settings)),
             "{\n  \"localLogonsShown\": false,\n  \"days\": [\n"
             "    {\"date\": \"1995-03-04\", " + counts + "1, \"hours\": [1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
             "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1]},\n"
             "    {\"date\": \"1995-03-05\", " + counts + "0, \"hours\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
             "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}\n  ]\n}\n");
-  UseSettings('Y');
-  EXPECT_EQ(HistoryJson({}), "{\n  \"localLogonsShown\": true,\n  \"days\": []\n}\n");
+  run = UseSettings('Y');
+  EXPECT_EQ(HistoryJson({}, LocalsHidden(run.settings)), "{\n  \"localLogonsShown\": true,\n  \"days\": []\n}\n");
 }
 
 // The calls of the stream as "time|name|place|speed|minutes|marks|node",
 // the marks by the colour page's letters.
-std::vector<std::string> StreamedCalls() {
+std::vector<std::string> StreamedCalls(const HistoryRun& run) {
   DayCallers callers;
-  OpenDayCallers(callers);
+  OpenDayCallers(callers, run);
   std::vector<std::string> calls;
   DayCall call;
   while (NextDayCall(callers, call)) {
@@ -875,9 +883,7 @@ TEST(HistoryCallers, GivesTheColourPagesRowsOneCallAtATime) {
                                 c.exclude + "\r\n\r\n\r\n\r\n");
     ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
     std::vector<std::string> page = ColourPageCallers(ReadWholeFile("TODAY.BBS"));
-    run = AnalyserRun{};
-    run.settings = ReadSettings("T.CFG");
-    std::vector<std::string> calls = StreamedCalls();
+    std::vector<std::string> calls = StreamedCalls(RunOfConfig());
     EXPECT_EQ(calls, c.calls);
     std::vector<std::string> timesAndNames;
     for (const std::string& call : calls) timesAndNames.push_back(call.substr(0, call.find('|', call.find('|') + 1)));
@@ -890,14 +896,14 @@ TEST(HistoryCallers, GivesTheColourPagesRowsOneCallAtATime) {
 TEST(HistoryJson, GivesTheCallersOfTheDayAfterTheDays) {
   ScopedWorkDirectory work;
   TestResetPlatform();
-  UseSettings('Y');
+  HistoryRun run = UseSettings('Y');
   WriteWholeFile("ACTIVITY.LOG", "09:02 \"&'\\<b>@x [1] - M\x84LAR\x7F at 2400 bps\r\n09:05 New user added\r\n"
                                  "09:06 Off by DROPPING CARRIER\r\n09:30 X Time Logged: 28 with 2 left\r\n");
   DayCallers callers;
-  OpenDayCallers(callers);
+  OpenDayCallers(callers, run);
   HistoryOutput output;
   OpenHistoryOutput(output, "OUT.JSN");
-  WriteHistoryJson(output, {}, fixtureDay, &callers);
+  WriteHistoryJson(output, {}, LocalsHidden(run.settings), fixtureDay, &callers);
   CloseHistoryOutput(output);
   CloseDayCallers(callers);
   EXPECT_EQ(ReadWholeFile("OUT.JSN"),

@@ -11,6 +11,14 @@ tool=$source_dir/tools/include_graph
 
 "$tool" "$source_dir" > /dev/null || fail "the programs' includes form a circle"
 
+# The day's figures stand below the two programs that read them, and
+# TVNHIST beside the analyser, not on top of it.
+for pair in "daily analyser" "daily history" "history analyser" "analyser history"; do
+  read -r from to <<< "$pair"
+  found=$(grep -rlE "^#include \"$to/" "$source_dir/$from")
+  [[ -z $found ]] || fail "$from/ includes $to/: ${found//$source_dir\//}"
+done
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -58,6 +66,8 @@ plant platform/terminal/cells.cpp '#include "screen/windows.h"'
 expect_circle platform/terminal/cells screen/windows
 plant history/history_file.cpp '#include "history/history.h"'
 expect_circle history/history_file history/history
+plant daily/classify.cpp '#include "analyser/scan.h"'
+expect_circle daily/classify analyser/scan
 # A folder within a folder within a folder.
 plant platform/text/probe/probe.h '#include "platform/terminal/cells.h"'
 plant platform/terminal/cells.cpp '#include "platform/text/probe/probe.h"'

@@ -10,14 +10,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "analyser/caller_rows.h"
 #include "analyser/run_state.h"
-#include "analyser/scan.h"
+#include "daily/log_lines.h"
 #include "platform/system/test_platform.h"
 #include "tests/test_support.h"
 
@@ -92,14 +92,17 @@ class NodeLogs : public ::testing::Test {
     for (const auto& [name, text] : nodeLogs) WriteWholeFile(name, text);
   }
 
-  // A whole run with the configuration; its exit code.
+  // A whole run with the configuration, in `run`; its exit code.
   int Run(const std::string& config) {
     WriteWholeFile("T.CFG", config);
     std::filesystem::remove("OUT.BBS");
     TestResetPlatform();
     TestQueueRandom({0, 0, 1});
-    return RunAnalyserWith("T.CFG");
+    run.emplace();
+    return RunAnalyserWith("T.CFG", *run);
   }
+
+  std::optional<AnalyserRun> run;
 
   // The colour page of a run over the one log named.
   std::string PageAlone(const std::string& log, char showLocals = 'Y', const std::string& excludeName = "") {
@@ -288,7 +291,7 @@ TEST_F(NodeLogs, TheLogWindowGoesThroughTheLogsInTurn) {
   EXPECT_EQ(TestScreenRowAtPause(0, 2).substr(2, 31), "Activity Log In Use.: NODE*.LOG");
   // The spinner's step after the handled lines of all four logs; started
   // afresh at each log it would end at 5, after node 2's lines alone.
-  EXPECT_EQ(run.progressStep, 6);
+  EXPECT_EQ(run->progressStep, 6);
 }
 
 // The lines of a log still in view when the next log is read stay as they
@@ -316,11 +319,12 @@ TEST_F(NodeLogs, WithoutATerminalNothingIsEchoedAndThePagesAreTheSame) {
   TestResetPlatform();
   TestQueueRandom({0, 0, 1});
   TestSetConsoleOnTerminal(false);
-  ASSERT_EQ(RunAnalyserWith("T.CFG"), 0) << LastStopReport();
+  AnalyserRun headless;
+  ASSERT_EQ(RunAnalyserWith("T.CFG", headless), 0) << LastStopReport();
   EXPECT_EQ(ReadWholeFile("OUT.BBS"), colour);
   EXPECT_EQ(ReadWholeFile("OUT.RIP"), rip);
   for (int row = 18; row <= 23; ++row) EXPECT_EQ(TestScreenRowAtPause(0, row).substr(2, 76), std::string(76, ' '));
-  EXPECT_EQ(run.progressStep, 1);  // the spinner never turned
+  EXPECT_EQ(headless.progressStep, 1);  // the spinner never turned
 }
 
 // A log that grows while it is read is read to the end found then: the

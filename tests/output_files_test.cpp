@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analyser/page_text.h"
+#include "daily/page_text.h"
 #include "platform/system/test_platform.h"
 #include "tests/test_support.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analyser/phrase_search.h"
+#include "daily/phrase_search.h"
 
 namespace {
 

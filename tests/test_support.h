@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct AnalyserRun;
+
 // A fresh directory made the current one for the life of the object, then
 // removed with everything in it and the old current directory restored.
 struct ScopedWorkDirectory {
@@ -35,10 +37,12 @@ std::vector<std::string> ReadTextLines(const std::string& path, std::size_t capa
 int ExitOrStopNumber(const std::function<int()>& program);
 
 // Runs the analyser in-process on the test platform with the one argument,
-// after TestResetPlatform has been done by the caller; returns the exit
-// code, or the run-time error number when it stopped. In analyser_run.cpp,
-// which only the tests of the analyser and above link.
+// after TestResetPlatform has been done by the caller, in a run of its own
+// or in `run`, which the test then reads; returns the exit code, or the
+// run-time error number when it stopped. In analyser_run.cpp, which only
+// the tests of the analyser and above link.
 int RunAnalyserWith(const std::string& argument);
+int RunAnalyserWith(const std::string& argument, AnalyserRun& run);
 
 // The same for TVNHIST with its arguments, in history_run.cpp.
 int RunHistoryWith(const std::vector<std::string>& arguments);

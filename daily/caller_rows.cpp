@@ -1,16 +1,11 @@
-#include "analyser/caller_rows.h"
+#include "daily/caller_rows.h"
 
 #include <algorithm>
 #include <array>
 #include <initializer_list>
 
-#include "analyser/run_state.h"
 #include "platform/text/byte_scan.h"
 #include "platform/text/text.h"
-
-CallerRow callerRow;
-
-void StartCallerRows() { callerRow = CallerRow{}; }
 
 namespace {
 
@@ -35,7 +30,7 @@ constexpr EventMark eventMarks[] = {
     {&CallerRow::newUserMark, "@9F@N@0F@", "@1F@"},
     {&CallerRow::carrierMark, "@CF@C@0F@", "@4F@"},
 };
-static_assert(std::size(eventMarks) == static_cast<std::size_t>(CallEvent::droppedCarrier) + 1);
+static_assert(std::size(eventMarks) == callEventCount);
 
 // The widths of the row's pieces. A colour code is four characters and a
 // mark nine (a colour code, its letter, "@0F@"): every text the row may
@@ -122,28 +117,37 @@ void LeftAlignText(RowCell& cell, std::string_view text, int width) { FitLeft(ce
 
 void RightAlignText(RowCell& cell, std::string_view text, int width) { FitRight(cell, text, width); }
 
-void TakeLogon(std::string_view line, int placeEnd, std::string_view speedText) {
+namespace {
+
+// The logon's cells: time, name, place and speed. Out of line, a logon
+// line being one of several.
+[[gnu::noinline]] void TakeLogon(CallerRow& row, std::string_view line, int placeEnd, std::string_view speedText) {
   std::string_view time = TakePiece(line, 1, timeWidth);
-  FitLeft(callerRow.time, time, static_cast<int>(time.size()));  // as long as the line gives it
+  FitLeft(row.time, time, static_cast<int>(time.size()));  // as long as the line gives it
   std::string_view name = TakePiece(line, 7, FindText(line, "[") - 7);
   int p = FindText(line, "] -");
   std::string_view from = TakePiece(line, p + 4, placeEnd - p - 4);
   if (from.empty() || from == " ") from = "<A Distant Planet>";
-  FitLeft(callerRow.name, name, nameWidth);
-  FitLeft(callerRow.from, from, fromWidth);
-  FitRight(callerRow.baud, speedText, baudWidth);
+  FitLeft(row.name, name, nameWidth);
+  FitLeft(row.from, from, fromWidth);
+  FitRight(row.baud, speedText, baudWidth);
 }
 
-void MarkRow(CallEvent event) {
-  const EventMark& marked = eventMarks[static_cast<std::size_t>(event)];
-  callerRow.*marked.mark = marked.markText;
-  callerRow.nameColor = marked.nameColor;
+// Each event's mark, and its colour for the name and the place.
+void MarkRow(CallerRow& row, std::uint32_t events) {
+  while (events != 0) {
+    const EventMark& marked = eventMarks[TakeLowestBit(events)];
+    row.*marked.mark = marked.markText;
+    row.nameColor = marked.nameColor;
+  }
 }
 
-void TakeMinutes(std::string_view line) {
-  int logged = FindText(line, "Time Logged:");
-  int with = FindText(line, "with");
-  FitRight(callerRow.minutes, TakePiece(line, logged + 13, with - logged - 14), minutesWidth);
+}  // namespace
+
+void TakeFound(CallerRow& row, std::string_view line, const LineFindings& findings) {
+  if (findings.logons) TakeLogon(row, line, findings.placeEnd, findings.speedText);
+  if (findings.events) MarkRow(row, findings.events);
+  if (findings.timeLogged) FitRight(row.minutes, findings.minutes, minutesWidth);
 }
 
 namespace {
@@ -151,9 +155,8 @@ namespace {
 // The row made in `row` (rowLength + RowCell::room characters), each piece
 // of its width (a cell as long as a line made it); the room after the row
 // takes the last cell's copy. Gives the row's length.
-[[gnu::always_inline]] inline std::size_t ComposeRow(char* row) {
+[[gnu::always_inline]] inline std::size_t ComposeRow(const CallerRow& r, char* row) {
   char* end = row;
-  const CallerRow& r = callerRow;
   Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, timeColor); Put(end, r.time);
   Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, r.nameColor); Put(end, r.name);
   Put<colorWidth>(end, cellEndColor);
@@ -168,23 +171,38 @@ namespace {
 
 }  // namespace
 
-void WriteCallerRow() {
-  char row[rowLength + RowCell::room];
-  WriteTextLine(workFile, std::string_view(row, ComposeRow(row)));
-  EndCallerRow();
-}
-
-void CallerRowText(std::string& row) {
+// Out of line: its buffer would cost every caller of it a stack guard.
+[[gnu::noinline]] void WriteCallerRow(TextWriter& workFile, CallerRow& row) {
   char made[rowLength + RowCell::room];
-  row.assign(made, ComposeRow(made));
+  WriteTextLine(workFile, std::string_view(made, ComposeRow(row, made)));
+  EndCallerRow(row);
 }
 
-void EndCallerRow() {
-  callerRow.sleeperMark = defaultSleeperMark;
-  callerRow.exceededMark = defaultExceededMark;
-  callerRow.carrierMark = defaultCarrierMark;
-  callerRow.newUserMark = defaultNewUserMark;
-  callerRow.nameColor = defaultNameColor;
+void CallerRowText(const CallerRow& row, std::string& text) {
+  char made[rowLength + RowCell::room];
+  text.assign(made, ComposeRow(row, made));
+}
+
+void EndCallerRow(CallerRow& row) {
+  row.sleeperMark = defaultSleeperMark;
+  row.exceededMark = defaultExceededMark;
+  row.carrierMark = defaultCarrierMark;
+  row.newUserMark = defaultNewUserMark;
+  row.nameColor = defaultNameColor;
+}
+
+bool IsExcluded(const AnalyserSettings& settings, std::string_view row) {
+  for (const std::string& name : settings.excludeNames) {
+    if (!name.empty() && row.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool AnyoneExcluded(const AnalyserSettings& settings) {
+  for (const std::string& name : settings.excludeNames) {
+    if (!name.empty()) return true;
+  }
+  return false;
 }
 
 std::string_view TimeCellOf(std::string_view row) {

@@ -8,6 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "daily/classify.h"
+#include "platform/files/text_writer.h"
+#include "settings/config_file.h"
+
+// The bar between two cells of a table row, in the callers table and the
+// statistics block alike.
+inline constexpr std::string_view columnSeparator = "@01@\xBA@0F@";
+
 // The row's cells and marks; the marks and the name colour go back to
 // these defaults after every row written.
 inline constexpr std::string_view defaultNameColor = "@0B@";
@@ -41,35 +49,33 @@ struct CallerRow {
   std::string_view exceededMark = defaultExceededMark;
 };
 
-extern CallerRow callerRow;
+// What the line held taken into the row, in the order the line gives it:
+// the logon's time, name and place and its speed (right-aligned in the
+// speed cell; the place starts after "] -" and ends just before the
+// findings' placeEnd), then each event's mark and colour for the name and
+// the place (the last event's colour wins), then the minutes of the call's
+// last line, which completes the row. Most lines give the row nothing:
+// their path is the one test here, the taking is TakeFound's.
+void TakeFound(CallerRow& row, std::string_view line, const LineFindings& findings);
+inline void TakeFindings(CallerRow& row, std::string_view line, const LineFindings& findings) {
+  if ((findings.logons | findings.events) != 0 || findings.timeLogged) TakeFound(row, line, findings);
+}
 
-// Puts the row back as a run begins it: no cells, the default marks and
+// Appends the complete row to the work file and puts back its marks and
 // colour.
-void StartCallerRows();
+void WriteCallerRow(TextWriter& workFile, CallerRow& row);
 
-// The call events that mark the row written next, each with its own mark
-// and the colour of the caller's name and place.
-enum class CallEvent { exceededTime, sleeper, newUser, droppedCarrier };
-
-// Takes time, name and place out of the logon line into the caller row,
-// and the speed (its text right-aligned in the speed cell). The place
-// starts after "] -" and ends just before position `placeEnd` (from 1),
-// which the classifier finds from the line's speed phrase.
-void TakeLogon(std::string_view line, int placeEnd, std::string_view speedText);
-
-// Sets the event's mark, and its colour for the name and the place.
-void MarkRow(CallEvent event);
-
-// Takes the minutes between "Time Logged:" and "with" into the caller row.
-void TakeMinutes(std::string_view line);
-
-// Appends the row to the work file and puts back the marks and colour.
-void WriteCallerRow();
-
-// The row as WriteCallerRow writes it, into `row`, for a program that
+// The row as WriteCallerRow writes it, into `text`, for a program that
 // keeps no work file; EndCallerRow then puts back the marks and colour.
-void CallerRowText(std::string& row);
-void EndCallerRow();
+void CallerRowText(const CallerRow& row, std::string& text);
+void EndCallerRow(CallerRow& row);
+
+// True when an exclude name of the settings occurs in the row (as
+// WriteCallerRow writes it, colour codes included): the row is left out.
+bool IsExcluded(const AnalyserSettings& settings, std::string_view row);
+
+// True when the settings name anyone to leave out.
+bool AnyoneExcluded(const AnalyserSettings& settings);
 
 // The length of the shortest row WriteCallerRow writes, every cell empty.
 // No row holds a CR or an LF before its end: the cells are disarmed.

@@ -1,4 +1,4 @@
-#include "analyser/phrase_search.h"
+#include "daily/phrase_search.h"
 
 #include <algorithm>
 #include <cstring>

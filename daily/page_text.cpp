@@ -1,9 +1,7 @@
-#include "analyser/page_text.h"
+#include "daily/page_text.h"
 
 #include <array>
 
-#include "analyser/run_state.h"
-#include "platform/files/file_identity.h"
 #include "platform/system/system.h"
 #include "platform/text/text.h"
 
@@ -68,10 +66,4 @@ void CopyTextFile(TextReader& source, TextWriter& target) {
 
 void CopyOwnTextFile(TextReader& source, TextWriter& target) {
   if (!CopyRestOfFile(source, target)) CopyTextFile(source, target);
-}
-
-void CreateDisplayFile(TextWriter& page, std::string_view output, std::string_view otherOutput) {
-  for (const std::string& log : run.logNames) RefuseCreateOverFiles(output, {log});
-  RefuseCreateOverFiles(output, {run.configPath, run.headerPath, workFileName, otherOutput});
-  CreateTextWriter(page, output, /*safeReplace*/ true);
 }

@@ -1,6 +1,5 @@
-// What the colour page, its statistics block and the RIP page share: the
-// date line, centred text, frame lines, copies of text files and the
-// create of a display file.
+// What the pages share, the analyser's and TVNHIST's: the date line,
+// centred text, frame lines, the title box and copies of text files.
 #pragma once
 #include <array>
 #include <span>
@@ -38,9 +37,3 @@ void CopyTextFile(TextReader& source, TextWriter& target);
 // at most 255 characters, so a line-by-line copy would give its bytes
 // unchanged, and the bytes are copied as they stand (CopyRestOfFile).
 void CopyOwnTextFile(TextReader& source, TextWriter& target);
-
-// Creates the display file `output` to be replaced safely. Stops with
-// access denied at its create when it names the same file as the activity
-// log, the configuration, the header drawn, WORK.DAT or the other display
-// file, so that nothing the run reads is written over.
-void CreateDisplayFile(TextWriter& page, std::string_view output, std::string_view otherOutput);

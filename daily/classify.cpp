@@ -1,17 +1,15 @@
-#include "analyser/classify.h"
+#include "daily/classify.h"
 
 #include <algorithm>
-#include <string>
+#include <bit>
 #include <string_view>
 
-#include "analyser/caller_rows.h"
-#include "analyser/phrase_search.h"
-#include "analyser/run_state.h"
+#include "daily/phrase_search.h"
 #include "platform/text/text.h"
 
 namespace {
 
-// A logon phrase: counts the logon, has the line parsed, sets the speed.
+// A logon phrase: its counter and the speed the row shows.
 struct LogonPhrase {
   std::string_view phrase;
   std::int64_t DailyCounters::*counter;
@@ -61,6 +59,18 @@ constexpr EventPhrase eventPhrases[] = {
     {"New user added", &DailyCounters::newUsers, CallEvent::newUser},
     {"Off by DROPPING CARRIER", &DailyCounters::carrierDrops, CallEvent::droppedCarrier},
 };
+static_assert(std::size(eventPhrases) == callEventCount);
+
+// The phrases stand in the order of CallEvent, so that the found bits are
+// the events' own.
+constexpr bool EventsInTheirOrder() {
+  for (std::size_t k = 0; k < std::size(eventPhrases); ++k) {
+    if (static_cast<std::size_t>(eventPhrases[k].event) != k) return false;
+  }
+  return true;
+}
+static_assert(EventsInTheirOrder());
+static_assert(std::size(speedPhrases) == 10 && otherSpeedFound == ListedSpeedFound(10));
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -112,11 +122,6 @@ int PlaceEnd(std::string_view line, bool onLocally, const BpsInLine& bps) {
   return blankBeforeAt ? at - 1 : first - 9;
 }
 
-void CountLogon(std::string_view line, int placeEnd, std::int64_t DailyCounters::*counter, std::string_view baudText) {
-  ++(counters.*counter);
-  TakeLogon(line, placeEnd, baudText);
-}
-
 // Every speed phrase ends in a digit and " bps"; which speed it is comes
 // from the digits (see FindSpeeds).
 constexpr std::string_view speedEnds[] = {"0 bps", "1 bps", "2 bps", "3 bps", "4 bps",
@@ -160,65 +165,93 @@ SpeedsInLine FindSpeeds(std::string_view line, const BpsInLine& bps) {
   return speeds;
 }
 
-// Out of line, as is the row's end below: most lines hold neither, and the
+// The logons of a logon line, as FindLogons gives them: small enough to
+// come back in two registers, so that the findings need no place in
+// memory.
+struct LogonsFound {
+  std::uint32_t logons = 0;
+  std::int32_t placeEnd = 0;
+  std::uint32_t otherStart = 0;  // a speed of no column of its own: its digits in the line
+  std::uint32_t otherLength = 0;
+};
+static_assert(sizeof(LogonsFound) <= 16);
+
+// Out of line, as are the minutes below: most lines hold neither, and the
 // path of those stays a few steps (without both, all that each needs would
 // be saved and restored for every line).
-[[gnu::noinline]] void ClassifyLogon(std::string_view line, std::uint32_t found) {
+[[gnu::noinline]] LogonsFound FindLogons(std::string_view line, std::uint32_t found) {
+  LogonsFound logons;
   BpsInLine bps = FindBps(line);
-  int placeEnd = PlaceEnd(line, found & localLogonBit, bps);
-  if (found & localLogonBit) CountLogon(line, placeEnd, localLogon.counter, localLogon.baudText);
-  if (!(found & speedBit)) return;
+  logons.placeEnd = PlaceEnd(line, found & localLogonBit, bps);
+  if (found & localLogonBit) logons.logons |= localLogonFound;
+  if (!(found & speedBit)) return logons;
   SpeedsInLine speeds = FindSpeeds(line, bps);
-  for (std::size_t k = 0; k < std::size(speedPhrases); ++k) {
-    if (speeds.listed & (1u << k)) CountLogon(line, placeEnd, speedPhrases[k].counter, speedPhrases[k].baudText);
+  if (speeds.listed != 0) {
+    logons.logons |= speeds.listed * ListedSpeedFound(0);
+  } else if (!speeds.firstDigits.empty()) {
+    logons.logons |= otherSpeedFound;
+    logons.otherStart = static_cast<std::uint32_t>(speeds.firstDigits.data() - line.data());
+    logons.otherLength = static_cast<std::uint32_t>(speeds.firstDigits.size());
   }
-  if (speeds.listed == 0 && !speeds.firstDigits.empty()) {
-    CountLogon(line, placeEnd, &DailyCounters::otherSpeeds, speeds.firstDigits);
-  }
+  return logons;
 }
 
-// The show-locals setting the total of calls was last summed with.
-char totalSummedWith = 0;
+// The speed the row shows: that of the last logon phrase taken, a speed of
+// no column of its own, else the fastest listed, else "Local".
+std::string_view SpeedTextOf(std::string_view line, const LogonsFound& logons) {
+  if (logons.logons & otherSpeedFound) return line.substr(logons.otherStart, logons.otherLength);
+  std::uint32_t listed = logons.logons / ListedSpeedFound(0);
+  if (listed != 0) return speedPhrases[std::bit_width(listed) - 1].baudText;
+  return localLogon.baudText;
+}
+
+// The call's minutes, between "Time Logged:" and "with".
+[[gnu::noinline]] std::string_view MinutesOf(std::string_view line) {
+  int logged = FindText(line, "Time Logged:");
+  int with = FindText(line, "with");
+  return TakePiece(line, logged + 13, with - logged - 14);
+}
+
+// Everything ClassifyLine says of a line that is not skipped, given what
+// it holds.
+LineFindings FindingsOf(std::string_view line, std::uint32_t found) {
+  LineFindings findings;
+  if (found & (localLogonBit | speedBit)) {
+    LogonsFound logons = FindLogons(line, found);
+    findings.logons = logons.logons;
+    findings.placeEnd = logons.placeEnd;
+    findings.speedText = SpeedTextOf(line, logons);
+  }
+  findings.counted = (found & countedBits) / CountedBit(0);
+  findings.events = (found & eventBits) / EventBit(0);
+  if (found & timeLoggedBit) {
+    findings.timeLogged = true;
+    findings.minutes = MinutesOf(line);
+  }
+  return findings;
+}
 
 // Out of line as well: summed after a logon line alone, it would
 // otherwise cost every line the registers it needs.
-[[gnu::noinline]] void ComputeTotalCalls() {
-  totalSummedWith = run.settings.showLocals;
-  const DailyCounters& c = counters;
+[[gnu::noinline]] void SumTotalCalls(DailyCounters& c, bool localsHidden) {
   std::int64_t total = c.baud300 + c.baud1200 + c.baud2400 + c.baud4800 + c.baud9600 + c.baud14400 +
                        c.baud16800 + c.baud19200 + c.baud38400 + c.baud57600 + c.otherSpeeds;
-  if (!LocalsHidden()) total += c.localLogons;
-  counters.totalCalls = total;
+  if (!localsHidden) total += c.localLogons;
+  c.totalCalls = total;
 }
 
-// The call's last line: its minutes taken, its row written.
-[[gnu::noinline]] void EndRow(std::string_view line) {
-  TakeMinutes(line);
-  WriteCallerRow();
-}
+// The counter of each bit of LineFindings::logons.
+constexpr auto logonCounters = [] {
+  std::array<std::int64_t DailyCounters::*, 12> counters{};
+  counters[0] = localLogon.counter;
+  for (std::size_t k = 0; k < std::size(speedPhrases); ++k) counters[1 + k] = speedPhrases[k].counter;
+  counters[11] = &DailyCounters::otherSpeeds;
+  return counters;
+}();
 
-// Everything ClassifyLine does, given what the line holds.
-void ClassifyFoundPhrases(std::string_view line, std::uint32_t found) {
-  // Only a logon line moves the counters that make the total of calls, and
-  // only the show-locals setting what it takes of them.
-  if (found & (localLogonBit | speedBit)) {
-    ClassifyLogon(line, found);
-    ComputeTotalCalls();
-  }
-  if (found & countedBits) {
-    for (std::size_t k = 0; k < std::size(countedPhrases); ++k) {
-      if (found & CountedBit(k)) ++(counters.*countedPhrases[k].counter);
-    }
-  }
-  if (found & eventBits) {
-    for (std::size_t k = 0; k < std::size(eventPhrases); ++k) {
-      if (!(found & EventBit(k))) continue;
-      ++(counters.*eventPhrases[k].counter);
-      MarkRow(eventPhrases[k].event);
-    }
-  }
-  if (run.settings.showLocals != totalSummedWith) [[unlikely]] ComputeTotalCalls();
-  if (found & timeLoggedBit) EndRow(line);
+// The logons of the line counted, one each.
+void CountLogons(DailyCounters& counters, std::uint32_t logons) {
+  while (logons != 0) ++(counters.*logonCounters[TakeLowestBit(logons)]);
 }
 
 // Where the line's first logon phrase begins (an index): "on locally", or
@@ -269,26 +302,32 @@ std::size_t FindBlankBps(std::string_view line, std::size_t from) {
   return std::string_view::npos;
 }
 
-void ClassifyLine(std::string_view line) { ClassifyFoundPhrases(line, FindPhrases(linePhrases, line)); }
+std::uint32_t FindLinePhrases(std::string_view line) { return FindPhrases(linePhrases, line); }
 
-bool ClassifyUnlessSkipped(std::string_view line) {
-  std::uint32_t found = FindPhrases(linePhrases, line);
-  if ((found & skipBit) && SkipsLine(line, found)) return false;
-  ClassifyFoundPhrases(line, found);
-  return true;
+LineFindings ClassifyFound(std::string_view line, std::uint32_t found, bool skipping) {
+  if (skipping && (found & skipBit) && SkipsLine(line, found)) {
+    LineFindings skipped;
+    skipped.skipped = true;
+    return skipped;
+  }
+  return FindingsOf(line, found);
 }
 
-bool CountPhrases(std::string_view line, bool skipping) {
-  std::uint32_t found = FindPhrases(linePhrases, line);
-  if (skipping && (found & skipBit) && SkipsLine(line, found)) return false;
-  ClassifyFoundPhrases(line, found & ~timeLoggedBit);
-  return true;
+void CountFound(DailyCounters& counters, const LineFindings& findings, bool localsHidden) {
+  // Only a logon line moves the counters that make the total of calls.
+  if (findings.logons) {
+    CountLogons(counters, findings.logons);
+    SumTotalCalls(counters, localsHidden);
+  }
+  for (std::uint32_t counted = findings.counted; counted != 0;) {
+    ++(counters.*countedPhrases[TakeLowestBit(counted)].counter);
+  }
+  for (std::uint32_t events = findings.events; events != 0;) {
+    ++(counters.*eventPhrases[TakeLowestBit(events)].counter);
+  }
 }
 
-bool ClassifyIntoRow(std::string_view line, bool skipping) {
-  std::uint32_t found = FindPhrases(linePhrases, line);
-  if (skipping && (found & skipBit)) return false;
-  ClassifyFoundPhrases(line, found & ~timeLoggedBit);
-  if (found & timeLoggedBit) TakeMinutes(line);
-  return found & timeLoggedBit;
+int CallsOf(const LineFindings& findings, bool localsHidden) {
+  std::uint32_t calls = localsHidden ? findings.logons & ~localLogonFound : findings.logons;
+  return std::popcount(calls);
 }
