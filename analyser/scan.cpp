@@ -121,6 +121,7 @@ void ScanIntoWorkFile(TextReader& log) {
   WriteAt(8, 3, "Creation Complete...", MakeAttribute(143, 1));
   CloseTextReader(log);
   CloseTextWriterToRead(workFile, workRows);
+  workRows.ownWorkFile = true;  // its rows are read back with no Ctrl-Z looked for
 }
 
 }  // namespace

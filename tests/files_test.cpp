@@ -395,6 +395,27 @@ TEST(DosTextFiles, AReaderBegunAtAnOffsetOfTheWrittenSize) {
   EXPECT_EQ(NextTextLine(middle, 255), "third");
 }
 
+// The work file's readers look for no end mark: a Ctrl-Z with only end-mark
+// bytes after it, which would end any other file, is read as a row's byte,
+// by the reader of the whole file and by one begun in it.
+TEST(DosTextFiles, TheWorkFilesReadersReadItsBytesWhole) {
+  ScopedWorkDirectory work;
+  TextWriter writer;
+  CreateTextWriter(writer, "ROWS.DAT");
+  WriteTextLine(writer, "first");
+  std::uint64_t second = TextWriterSize(writer);
+  WriteTextLine(writer, "\x1A");
+  TextReader whole, begun;
+  CloseTextWriterToRead(writer, whole);
+  whole.ownWorkFile = true;
+  OpenTextReaderAt(begun, whole, second, 16);
+  EXPECT_EQ(NextTextLine(whole, 255), "first");
+  EXPECT_EQ(NextTextLine(whole, 255), "\x1A");
+  EXPECT_TRUE(TextAtEnd(whole));
+  EXPECT_EQ(NextTextLine(begun, 255), "\x1A");
+  EXPECT_TRUE(TextAtEnd(begun));
+}
+
 TEST(SafeReplacement, KeepsThePermissionBitsAndLeavesNoStagingFile) {
   ScopedWorkDirectory work;
   WriteWholeFile("TOLVAN1.CFG", "old\r\n");

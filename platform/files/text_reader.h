@@ -21,6 +21,11 @@ struct TextReader {
   std::size_t filled = 0;
   bool physicalEnd = false;
   bool ctrlZ = false;  // the end mark was read: the file ends where the buffer does
+  // The program's own work file, which can hold no Ctrl-Z (its cells are
+  // disarmed, the rest its constant texts): its blocks are read whole, with
+  // no end mark looked for. Set after the reader is opened; a reader begun
+  // in it by OpenTextReaderAt takes it over.
+  bool ownWorkFile = false;
   std::string kept;  // the last line read, when it is not in the buffer (see NextTextLine)
   std::int64_t readAt = -1;  // where the next read begins (pread), or -1: at the descriptor's offset
   ~TextReader();
