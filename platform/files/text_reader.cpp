@@ -221,8 +221,16 @@ std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
   return line.data() != nullptr ? line : NextLineAcrossBlocks(reader, capacity);
 }
 
-std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest) {
+std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest,
+                                       std::size_t longest) {
   std::size_t start = reader.position;
+  if (reader.filled - start > longest + 2) {
+    const char* line = reader.buffer.data() + start;
+    if (line[longest] == '\r' && line[longest + 1] == '\n') {
+      reader.position = start + longest + 2;
+      return std::string_view(line, std::min(longest, capacity));
+    }
+  }
   if (reader.filled - start > shortest) {
     // The line read from its `shortest`th character on, then seen whole.
     reader.position += shortest;

@@ -68,10 +68,13 @@ bool TextAtEnd(TextReader& reader);
 // their end is copied, into `kept`, as the buffer is then filled anew.
 std::string_view NextTextLine(TextReader& reader, std::size_t capacity);
 
-// NextTextLine of a line known to hold no CR or LF among its first
-// `shortest` characters (a record of a file the program wrote itself): its
-// end is looked for only after them.
-std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest);
+// NextTextLine of a record of a file the program wrote itself: lines of
+// `shortest` to `longest` characters (longest less than twice shortest),
+// each ending in CR LF and holding no other CR or LF. One of the longest is
+// known by the CR LF right after it, where a shorter one's next line could
+// have none; any other's end is looked for only after `shortest`.
+std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest,
+                                       std::size_t longest);
 
 // NextTextLine of a line that stands whole in the buffer, before its last
 // byte. Where NextTextLine would copy the line or fill the buffer anew,
