@@ -84,7 +84,7 @@ constexpr std::size_t logRowsBufferSize = 1 << 14;
 // noRowLeft.
 std::uint64_t TakeNextRow(LogRows& rows) {
   if (rows.left == 0 || TextAtEnd(*rows.reader)) return noRowLeft;
-  rows.row = NextTextLineOfAtLeast(*rows.reader, maxTextLength, shortestRowLength);
+  rows.row = NextTextLineOfAtLeast(*rows.reader, maxTextLength, shortestRowLength, longestRowLength);
   // Every row is one line ending in CR LF.
   rows.left -= std::min<std::uint64_t>(rows.left, rows.row.size() + 2);
   return TimeKey(TimeCellOf(rows.row));

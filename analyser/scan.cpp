@@ -141,6 +141,7 @@ void ScanIntoWorkFile(AnalyserRun& run, TextReader& log) {
   WriteAt(8, 3, "Creation Complete...", MakeAttribute(143, 1));
   CloseTextReader(log);
   CloseTextWriterToRead(run.workFile, run.workRows);
+  run.workRows.ownWorkFile = true;  // its rows are read back with no Ctrl-Z looked for
 }
 
 }  // namespace

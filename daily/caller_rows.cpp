@@ -69,6 +69,8 @@ constexpr int rowLength =
 }  // namespace
 
 const std::size_t shortestRowLength = rowLength - (timeWidth + nameWidth + fromWidth + baudWidth + minutesWidth);
+const std::size_t longestRowLength = rowLength;
+static_assert(rowLength < 2 * (rowLength - (timeWidth + nameWidth + fromWidth + baudWidth + minutesWidth)));
 
 namespace {
 

@@ -80,6 +80,8 @@ bool AnyoneExcluded(const AnalyserSettings& settings);
 // The length of the shortest row WriteCallerRow writes, every cell empty.
 // No row holds a CR or an LF before its end: the cells are disarmed.
 extern const std::size_t shortestRowLength;
+// The length of the longest, every cell full, less than twice the shortest.
+extern const std::size_t longestRowLength;
 
 // The time cell of a row as WriteCallerRow wrote it: the time as the row
 // holds it, empty for a row made before any logon line.

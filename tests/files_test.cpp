@@ -395,6 +395,52 @@ TEST(DosTextFiles, AReaderBegunAtAnOffsetOfTheWrittenSize) {
   EXPECT_EQ(NextTextLine(middle, 255), "third");
 }
 
+// Records of 4 to 6 characters read by their lengths: one of the longest
+// by its CR LF right after it, a shorter one, whose next line begins where
+// the longest would end, by the search after its first 4; across blocks
+// of the reader's buffer too.
+TEST(DosTextFiles, RecordsOfKnownLengthsAreReadWhole) {
+  ScopedWorkDirectory work;
+  TextWriter writer;
+  CreateTextWriter(writer, "ROWS.DAT");
+  std::vector<std::string> records;
+  for (int i = 0; i < 100; ++i) {
+    records.push_back(std::string(4 + (i * 7 % 5 == 0 ? 0 : i % 3), static_cast<char>('a' + i % 26)));
+  }
+  for (const std::string& record : records) WriteTextLine(writer, record);
+  TextReader reader;
+  CloseTextWriterToRead(writer, reader);
+  TextReader begun;
+  OpenTextReaderAt(begun, reader, 0, 16);
+  for (const std::string& record : records) {
+    EXPECT_EQ(NextTextLineOfAtLeast(reader, 255, 4, 6), record);
+    EXPECT_EQ(NextTextLineOfAtLeast(begun, 255, 4, 6), record);
+  }
+  EXPECT_TRUE(TextAtEnd(reader));
+  EXPECT_TRUE(TextAtEnd(begun));
+}
+
+// The work file's readers look for no end mark: a Ctrl-Z with only end-mark
+// bytes after it, which would end any other file, is read as a row's byte,
+// by the reader of the whole file and by one begun in it.
+TEST(DosTextFiles, TheWorkFilesReadersReadItsBytesWhole) {
+  ScopedWorkDirectory work;
+  TextWriter writer;
+  CreateTextWriter(writer, "ROWS.DAT");
+  WriteTextLine(writer, "first");
+  std::uint64_t second = TextWriterSize(writer);
+  WriteTextLine(writer, "\x1A");
+  TextReader whole, begun;
+  CloseTextWriterToRead(writer, whole);
+  whole.ownWorkFile = true;
+  OpenTextReaderAt(begun, whole, second, 16);
+  EXPECT_EQ(NextTextLine(whole, 255), "first");
+  EXPECT_EQ(NextTextLine(whole, 255), "\x1A");
+  EXPECT_TRUE(TextAtEnd(whole));
+  EXPECT_EQ(NextTextLine(begun, 255), "\x1A");
+  EXPECT_TRUE(TextAtEnd(begun));
+}
+
 TEST(SafeReplacement, KeepsThePermissionBitsAndLeavesNoStagingFile) {
   ScopedWorkDirectory work;
   WriteWholeFile("TOLVAN1.CFG", "old\r\n");

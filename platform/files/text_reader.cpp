@@ -67,6 +67,7 @@ bool FillReader(TextReader& reader) {
     reader.position = 0;
     reader.filled = static_cast<std::size_t>(got);
     reader.physicalEnd = got == 0;
+    if (reader.ownWorkFile) return reader.filled > 0;
     const void* ctrlZAt = std::memchr(reader.buffer.data(), ctrlZ, reader.filled);
     const char* endMark = ctrlZAt != nullptr ? EndMarkIn(reader, static_cast<const char*>(ctrlZAt)) : nullptr;
     if (endMark != nullptr) {
@@ -144,6 +145,7 @@ void StartTextReader(TextReader& reader, int descriptor) {
   reader.position = reader.filled = 0;
   reader.physicalEnd = descriptor < 0;
   reader.ctrlZ = false;
+  reader.ownWorkFile = false;
   reader.readAt = -1;
 }
 
@@ -154,6 +156,7 @@ void OpenTextReaderAt(TextReader& reader, const TextReader& file, std::uint64_t 
   if (descriptor < 0) StopOnOpen(errno, reader.nativePath, "open", reader.name);
   StartTextReader(reader, descriptor);
   std::vector<char>(bufferSize).swap(reader.buffer);
+  reader.ownWorkFile = file.ownWorkFile;
   reader.readAt = static_cast<std::int64_t>(offset);
 }
 
@@ -218,8 +221,16 @@ std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
   return line.data() != nullptr ? line : NextLineAcrossBlocks(reader, capacity);
 }
 
-std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest) {
+std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest,
+                                       std::size_t longest) {
   std::size_t start = reader.position;
+  if (reader.filled - start > longest + 2) {
+    const char* line = reader.buffer.data() + start;
+    if (line[longest] == '\r' && line[longest + 1] == '\n') {
+      reader.position = start + longest + 2;
+      return std::string_view(line, std::min(longest, capacity));
+    }
+  }
   if (reader.filled - start > shortest) {
     // The line read from its `shortest`th character on, then seen whole.
     reader.position += shortest;

@@ -21,6 +21,11 @@ struct TextReader {
   std::size_t filled = 0;
   bool physicalEnd = false;
   bool ctrlZ = false;  // the end mark was read: the file ends where the buffer does
+  // The program's own work file, which can hold no Ctrl-Z (its cells are
+  // disarmed, the rest its constant texts): its blocks are read whole, with
+  // no end mark looked for. Set after the reader is opened; a reader begun
+  // in it by OpenTextReaderAt takes it over.
+  bool ownWorkFile = false;
   std::string kept;  // the last line read, when it is not in the buffer (see NextTextLine)
   std::int64_t readAt = -1;  // where the next read begins (pread), or -1: at the descriptor's offset
   ~TextReader();
@@ -63,10 +68,13 @@ bool TextAtEnd(TextReader& reader);
 // their end is copied, into `kept`, as the buffer is then filled anew.
 std::string_view NextTextLine(TextReader& reader, std::size_t capacity);
 
-// NextTextLine of a line known to hold no CR or LF among its first
-// `shortest` characters (a record of a file the program wrote itself): its
-// end is looked for only after them.
-std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest);
+// NextTextLine of a record of a file the program wrote itself: lines of
+// `shortest` to `longest` characters (longest less than twice shortest),
+// each ending in CR LF and holding no other CR or LF. One of the longest is
+// known by the CR LF right after it, where a shorter one's next line could
+// have none; any other's end is looked for only after `shortest`.
+std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest,
+                                       std::size_t longest);
 
 // NextTextLine of a line that stands whole in the buffer, before its last
 // byte. Where NextTextLine would copy the line or fill the buffer anew,
