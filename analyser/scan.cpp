@@ -78,20 +78,32 @@ bool NextEchoedLine(LogLines& lines) {
 // file, as a run over that log alone would have it: the caller row starts
 // afresh and the log's last line has its own step. The counters and the
 // spinner go on from the logs before.
-// A line that holds some phrase (`found`, see FindLinePhrases): its
-// findings counted and taken into the row, which a call's last line
-// writes; false when the line is skipped. Out of line, and the one place
-// that classifies, counts and takes a line, so that the three are
-// compiled into it: the lines without a phrase, the most of a log, stay
-// in the scan's loop.
-[[gnu::noinline]] bool TakeFoundLine(AnalyserRun& run, std::string_view line, std::uint32_t found, bool skipping,
-                                     bool localsHidden) {
-  LineFindings findings = ClassifyFound(line, found, skipping);
+// The line's findings counted and taken into the row, which a call's last
+// line writes; false when the line is skipped.
+[[gnu::always_inline]] inline bool TakeFindingsOf(AnalyserRun& run, std::string_view line, const LineFindings& findings,
+                                                  bool localsHidden) {
   if (findings.skipped) return false;
   CountFindings(run.counters, findings, localsHidden);
   TakeFindings(run.callerRow, line, findings);
   if (findings.timeLogged) WriteCallerRow(run.workFile, run.callerRow);
   return true;
+}
+
+// TakeFoundLine for a line with a logon, "Time Logged:" or a skip text.
+[[gnu::noinline]] bool TakeOtherLine(AnalyserRun& run, std::string_view line, std::uint32_t found, bool skipping,
+                                     bool localsHidden) {
+  return TakeFindingsOf(run, line, ClassifyOther(line, found, skipping), localsHidden);
+}
+
+// A line that holds some phrase (`found`, see FindLinePhrases) classified,
+// counted and taken; false when it is skipped. Out of line: the lines
+// without a phrase, the most of a log, stay in the scan's loop. The lines
+// that only count or mark, the most of the rest, are compiled apart, so
+// that their findings stay in registers and their path saves none.
+[[gnu::noinline]] bool TakeFoundLine(AnalyserRun& run, std::string_view line, std::uint32_t found, bool skipping,
+                                     bool localsHidden) {
+  if (!OnlyCountsOrMarks(found)) return TakeOtherLine(run, line, found, skipping, localsHidden);
+  return TakeFindingsOf(run, line, CountedAndMarked(found), localsHidden);
 }
 
 // The line classified, counted and taken; false when it is skipped.
