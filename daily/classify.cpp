@@ -163,7 +163,9 @@ static_assert(sizeof(LogonsFound) <= 16);
 // The speed the row shows: that of the last logon phrase taken, a speed of
 // no column of its own, else the fastest listed, else "Local".
 std::string_view SpeedTextOf(std::string_view line, const LogonsFound& logons) {
-  if (logons.logons & otherSpeedFound) return line.substr(logons.otherStart, logons.otherLength);
+  // The digits lie in the line: taken without substr, whose call (the
+  // path is rare) would put the line on the stack, and a guard on it.
+  if (logons.logons & otherSpeedFound) return {line.data() + logons.otherStart, logons.otherLength};
   std::uint32_t listed = logons.logons / ListedSpeedFound(0);
   if (listed != 0) return speedPhrases[std::bit_width(listed) - 1].baudText;
   return localLogon.baudText;
