@@ -74,19 +74,10 @@ bool NextEchoedLine(LogLines& lines) {
   return !TextAtEnd(lines.log);
 }
 
-// Every line of one log classified and echoed, its rows going to the work
-// file, as a run over that log alone would have it: the caller row starts
-// afresh and the log's last line has its own step. The counters and the
-// spinner go on from the logs before.
-// A line that holds some phrase (`found`, see FindLinePhrases): its
-// findings counted and taken into the row, which a call's last line
-// writes; false when the line is skipped. Out of line, and the one place
-// that classifies, counts and takes a line, so that the three are
-// compiled into it: the lines without a phrase, the most of a log, stay
-// in the scan's loop.
-[[gnu::noinline]] bool TakeFoundLine(AnalyserRun& run, std::string_view line, std::uint32_t found, bool skipping,
-                                     bool localsHidden) {
-  LineFindings findings = ClassifyFound(line, found, skipping);
+// The line's findings counted and taken into the row, which a call's last
+// line writes; false when the line is skipped.
+[[gnu::always_inline]] inline bool TakeFindingsOf(AnalyserRun& run, std::string_view line, const LineFindings& findings,
+                                                  bool localsHidden) {
   if (findings.skipped) return false;
   CountFindings(run.counters, findings, localsHidden);
   TakeFindings(run.callerRow, line, findings);
@@ -94,13 +85,40 @@ bool NextEchoedLine(LogLines& lines) {
   return true;
 }
 
+// A line with a logon, "Time Logged:" or a skip text classified, counted
+// and taken; false when it is skipped.
+[[gnu::noinline]] bool TakeOtherLine(AnalyserRun& run, std::string_view line, std::uint32_t found, bool skipping,
+                                     bool localsHidden) {
+  return TakeFindingsOf(run, line, ClassifyOther(line, found, skipping), localsHidden);
+}
+
+// A line that only counts or marks (see OnlyCountsOrMarks), the most of
+// the lines with a phrase: counted and its marks taken. Out of line, as
+// is TakeOtherLine: the lines without a phrase, the most of a log, stay in
+// the scan's loop. Compiled apart from the other lines with a phrase, so
+// that its findings stay in registers and its path saves none. Such
+// findings hold no logon and no minutes: neither the line's text nor the
+// show-locals setting is read, and neither is passed.
+[[gnu::noinline]] void TakeCountedLine(AnalyserRun& run, std::uint32_t found) {
+  LineFindings findings = CountedAndMarked(found);
+  CountFindings(run.counters, findings, /*localsHidden*/ false);
+  TakeFindings(run.callerRow, /*line*/ {}, findings);
+}
+
 // The line classified, counted and taken; false when it is skipped.
 [[gnu::always_inline]] inline bool TakeLine(AnalyserRun& run, std::string_view line, bool skipping,
                                             bool localsHidden) {
   std::uint32_t found = FindLinePhrases(line);
-  return found == 0 || TakeFoundLine(run, line, found, skipping, localsHidden);
+  if (found == 0) return true;
+  if (!OnlyCountsOrMarks(found)) return TakeOtherLine(run, line, found, skipping, localsHidden);
+  TakeCountedLine(run, found);
+  return true;
 }
 
+// Every line of one log classified and echoed, its rows going to the work
+// file, as a run over that log alone would have it: the caller row starts
+// afresh and the log's last line has its own step. The counters and the
+// spinner go on from the logs before.
 void ScanLog(AnalyserRun& run, TextReader& log) {
   run.callerRow = CallerRow{};
   run.logRowsBegin.push_back(TextWriterSize(run.workFile));

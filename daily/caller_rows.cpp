@@ -16,22 +16,6 @@ constexpr std::string_view cellEndColor = "@0B@";
 constexpr std::string_view baudColor = "@0E@";
 constexpr std::string_view minutesColor = "@0F@";
 
-// What each call event sets: its mark, the mark's text and the colour of
-// the name and the place; in the order of CallEvent.
-struct EventMark {
-  std::string_view CallerRow::*mark;
-  std::string_view markText;
-  std::string_view nameColor;
-};
-
-constexpr EventMark eventMarks[] = {
-    {&CallerRow::exceededMark, "@8C@X@0F@", "@0C@"},
-    {&CallerRow::sleeperMark, "@DE@S@0F@", "@5E@"},
-    {&CallerRow::newUserMark, "@9F@N@0F@", "@1F@"},
-    {&CallerRow::carrierMark, "@CF@C@0F@", "@4F@"},
-};
-static_assert(std::size(eventMarks) == callEventCount);
-
 // The widths of the row's pieces. A colour code is four characters and a
 // mark nine (a colour code, its letter, "@0F@"): every text the row may
 // hold is checked against them here, and each cell is fitted to its width
@@ -119,10 +103,7 @@ void LeftAlignText(RowCell& cell, std::string_view text, int width) { FitLeft(ce
 
 void RightAlignText(RowCell& cell, std::string_view text, int width) { FitRight(cell, text, width); }
 
-namespace {
-
-// The logon's cells: time, name, place and speed. Out of line, a logon
-// line being one of several.
+// Out of line, a logon line being one of several.
 [[gnu::noinline]] void TakeLogon(CallerRow& row, std::string_view line, int placeEnd, std::string_view speedText) {
   std::string_view time = TakePiece(line, 1, timeWidth);
   FitLeft(row.time, time, static_cast<int>(time.size()));  // as long as the line gives it
@@ -135,22 +116,7 @@ namespace {
   FitRight(row.baud, speedText, baudWidth);
 }
 
-// Each event's mark, and its colour for the name and the place.
-void MarkRow(CallerRow& row, std::uint32_t events) {
-  while (events != 0) {
-    const EventMark& marked = eventMarks[TakeLowestBit(events)];
-    row.*marked.mark = marked.markText;
-    row.nameColor = marked.nameColor;
-  }
-}
-
-}  // namespace
-
-void TakeFound(CallerRow& row, std::string_view line, const LineFindings& findings) {
-  if (findings.logons) TakeLogon(row, line, findings.placeEnd, findings.speedText);
-  if (findings.events) MarkRow(row, findings.events);
-  if (findings.timeLogged) FitRight(row.minutes, findings.minutes, minutesWidth);
-}
+void TakeMinutes(CallerRow& row, std::string_view minutes) { FitRight(row.minutes, minutes, minutesWidth); }
 
 namespace {
 

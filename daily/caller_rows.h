@@ -5,6 +5,8 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -49,16 +51,42 @@ struct CallerRow {
   std::string_view exceededMark = defaultExceededMark;
 };
 
+// What each call event sets: its mark, the mark's text and the colour of
+// the name and the place; in the order of CallEvent.
+struct EventMark {
+  std::string_view CallerRow::*mark;
+  std::string_view markText;
+  std::string_view nameColor;
+};
+
+inline constexpr EventMark eventMarks[] = {
+    {&CallerRow::exceededMark, "@8C@X@0F@", "@0C@"},
+    {&CallerRow::sleeperMark, "@DE@S@0F@", "@5E@"},
+    {&CallerRow::newUserMark, "@9F@N@0F@", "@1F@"},
+    {&CallerRow::carrierMark, "@CF@C@0F@", "@4F@"},
+};
+static_assert(std::size(eventMarks) == callEventCount);
+
+// The logon's cells: its time, name and place and its speed
+// (right-aligned in the speed cell; the place starts after "] -" and ends
+// just before the findings' placeEnd).
+void TakeLogon(CallerRow& row, std::string_view line, int placeEnd, std::string_view speedText);
+
+// The minutes of the call's last line, which completes the row.
+void TakeMinutes(CallerRow& row, std::string_view minutes);
+
 // What the line held taken into the row, in the order the line gives it:
-// the logon's time, name and place and its speed (right-aligned in the
-// speed cell; the place starts after "] -" and ends just before the
-// findings' placeEnd), then each event's mark and colour for the name and
-// the place (the last event's colour wins), then the minutes of the call's
-// last line, which completes the row. Most lines give the row nothing:
-// their path is the one test here, the taking is TakeFound's.
-void TakeFound(CallerRow& row, std::string_view line, const LineFindings& findings);
+// the logon, then each event's mark and colour for the name and the place
+// (the last event's colour wins), then the minutes. The marks are set
+// here, in every reader: a logon or a call's last line is one of several.
 inline void TakeFindings(CallerRow& row, std::string_view line, const LineFindings& findings) {
-  if ((findings.logons | findings.events) != 0 || findings.timeLogged) TakeFound(row, line, findings);
+  if (findings.logons) TakeLogon(row, line, findings.placeEnd, findings.speedText);
+  for (std::uint32_t events = findings.events; events != 0;) {
+    const EventMark& marked = eventMarks[TakeLowestBit(events)];
+    row.*marked.mark = marked.markText;
+    row.nameColor = marked.nameColor;
+  }
+  if (findings.timeLogged) TakeMinutes(row, findings.minutes);
 }
 
 // Appends the complete row to the work file and puts back its marks and

@@ -31,36 +31,6 @@ constexpr LogonPhrase speedPhrases[] = {
     {"at 57600 bps", &DailyCounters::baud57600, "57600"},
 };
 
-// A phrase that only counts.
-struct CountedPhrase {
-  std::string_view phrase;
-  std::int64_t DailyCounters::*counter;
-};
-
-constexpr CountedPhrase countedPhrases[] = {
-    {"downloaded from", &DailyCounters::downloads},
-    {"UPLOADED via", &DailyCounters::uploads},
-    {"DOOR #:", &DailyCounters::doorsRun},
-    {"Fast Login access", &DailyCounters::fastLogons},
-    {"Bulletin", &DailyCounters::bulletins},
-    {"Birthday Greeting Displayed", &DailyCounters::birthdays},
-};
-
-// A call event: counts, and marks the row written next.
-struct EventPhrase {
-  std::string_view phrase;
-  std::int64_t DailyCounters::*counter;
-  CallEvent event;
-};
-
-constexpr EventPhrase eventPhrases[] = {
-    {"EXCEEDED their time", &DailyCounters::exceededTime, CallEvent::exceededTime},
-    {"Auto logoff for NO ACTIVITY", &DailyCounters::sleepers, CallEvent::sleeper},
-    {"New user added", &DailyCounters::newUsers, CallEvent::newUser},
-    {"Off by DROPPING CARRIER", &DailyCounters::carrierDrops, CallEvent::droppedCarrier},
-};
-static_assert(std::size(eventPhrases) == callEventCount);
-
 // The phrases stand in the order of CallEvent, so that the found bits are
 // the events' own.
 constexpr bool EventsInTheirOrder() {
@@ -75,16 +45,10 @@ static_assert(std::size(speedPhrases) == 10 && otherSpeedFound == ListedSpeedFou
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The bits of a line's search result.
-constexpr std::uint32_t localLogonBit = 1u << 0;
-constexpr std::uint32_t speedBit = 1u << 1;  // some "DIGIT bps": the line may name a speed
-constexpr std::uint32_t timeLoggedBit = 1u << 2;
-constexpr std::uint32_t skipBit = 1u << 3;  // one of the scan's skip texts
-constexpr std::uint32_t CountedBit(std::size_t k) { return 1u << (4 + k); }
-constexpr std::uint32_t EventBit(std::size_t k) { return 1u << (4 + std::size(countedPhrases) + k); }
-// All the counted phrases' bits, all the events' bits: most lines hold none.
-constexpr std::uint32_t countedBits = CountedBit(std::size(countedPhrases)) - CountedBit(0);
-constexpr std::uint32_t eventBits = EventBit(std::size(eventPhrases)) - EventBit(0);
-
+constexpr std::uint32_t localLogonBit = line_phrase_bits::localLogon;
+constexpr std::uint32_t speedBit = line_phrase_bits::speed;
+constexpr std::uint32_t timeLoggedBit = line_phrase_bits::timeLogged;
+constexpr std::uint32_t skipBit = line_phrase_bits::skip;
 // Where a logon line's "bps" stand, found once for the place's end and for
 // the speeds: the first "bps" (an index, or npos), the first " bps"
 // (FindBlankBps(line, 0)), and the speed phrase before that one
@@ -132,8 +96,8 @@ PhraseSet MakeLinePhrases() {
   for (std::string_view skipText : skipTexts) AddPhrase(set, {skipText, skipBit});
   AddPhrase(set, {localLogon.phrase, localLogonBit});
   for (std::string_view end : speedEnds) AddPhrase(set, {end, speedBit});
-  for (std::size_t k = 0; k < std::size(countedPhrases); ++k) AddPhrase(set, {countedPhrases[k].phrase, CountedBit(k)});
-  for (std::size_t k = 0; k < std::size(eventPhrases); ++k) AddPhrase(set, {eventPhrases[k].phrase, EventBit(k)});
+  for (std::size_t k = 0; k < std::size(countedPhrases); ++k) AddPhrase(set, {countedPhrases[k].phrase, line_phrase_bits::Counted(k)});
+  for (std::size_t k = 0; k < std::size(eventPhrases); ++k) AddPhrase(set, {eventPhrases[k].phrase, line_phrase_bits::Event(k)});
   AddPhrase(set, {"Time Logged:", timeLoggedBit});
   return set;
 }
@@ -199,7 +163,9 @@ static_assert(sizeof(LogonsFound) <= 16);
 // The speed the row shows: that of the last logon phrase taken, a speed of
 // no column of its own, else the fastest listed, else "Local".
 std::string_view SpeedTextOf(std::string_view line, const LogonsFound& logons) {
-  if (logons.logons & otherSpeedFound) return line.substr(logons.otherStart, logons.otherLength);
+  // The digits lie in the line: taken without substr, whose call (the
+  // path is rare) would put the line on the stack, and a guard on it.
+  if (logons.logons & otherSpeedFound) return {line.data() + logons.otherStart, logons.otherLength};
   std::uint32_t listed = logons.logons / ListedSpeedFound(0);
   if (listed != 0) return speedPhrases[std::bit_width(listed) - 1].baudText;
   return localLogon.baudText;
@@ -222,8 +188,8 @@ LineFindings FindingsOf(std::string_view line, std::uint32_t found) {
     findings.placeEnd = logons.placeEnd;
     findings.speedText = SpeedTextOf(line, logons);
   }
-  findings.counted = (found & countedBits) / CountedBit(0);
-  findings.events = (found & eventBits) / EventBit(0);
+  findings.counted = (found & line_phrase_bits::counted) / line_phrase_bits::Counted(0);
+  findings.events = (found & line_phrase_bits::events) / line_phrase_bits::Event(0);
   if (found & timeLoggedBit) {
     findings.timeLogged = true;
     findings.minutes = MinutesOf(line);
@@ -231,9 +197,9 @@ LineFindings FindingsOf(std::string_view line, std::uint32_t found) {
   return findings;
 }
 
-// Out of line as well: summed after a logon line alone, it would
-// otherwise cost every line the registers it needs.
-[[gnu::noinline]] void SumTotalCalls(DailyCounters& c, bool localsHidden) {
+// The total of calls: every logon, the local ones only where they are not
+// hidden.
+void SumTotalCalls(DailyCounters& c, bool localsHidden) {
   std::int64_t total = c.baud300 + c.baud1200 + c.baud2400 + c.baud4800 + c.baud9600 + c.baud14400 +
                        c.baud16800 + c.baud19200 + c.baud38400 + c.baud57600 + c.otherSpeeds;
   if (!localsHidden) total += c.localLogons;
@@ -248,11 +214,6 @@ constexpr auto logonCounters = [] {
   counters[11] = &DailyCounters::otherSpeeds;
   return counters;
 }();
-
-// The logons of the line counted, one each.
-void CountLogons(DailyCounters& counters, std::uint32_t logons) {
-  while (logons != 0) ++(counters.*logonCounters[TakeLowestBit(logons)]);
-}
 
 // Where the line's first logon phrase begins (an index): "on locally", or
 // "at " + digits + " bps" whatever the speed; npos when it holds none.
@@ -304,7 +265,7 @@ std::size_t FindBlankBps(std::string_view line, std::size_t from) {
 
 std::uint32_t FindLinePhrases(std::string_view line) { return FindPhrases(linePhrases, line); }
 
-LineFindings ClassifyFound(std::string_view line, std::uint32_t found, bool skipping) {
+LineFindings ClassifyOther(std::string_view line, std::uint32_t found, bool skipping) {
   if (skipping && (found & skipBit) && SkipsLine(line, found)) {
     LineFindings skipped;
     skipped.skipped = true;
@@ -313,18 +274,10 @@ LineFindings ClassifyFound(std::string_view line, std::uint32_t found, bool skip
   return FindingsOf(line, found);
 }
 
-void CountFound(DailyCounters& counters, const LineFindings& findings, bool localsHidden) {
+void CountLogons(DailyCounters& counters, std::uint32_t logons, bool localsHidden) {
   // Only a logon line moves the counters that make the total of calls.
-  if (findings.logons) {
-    CountLogons(counters, findings.logons);
-    SumTotalCalls(counters, localsHidden);
-  }
-  for (std::uint32_t counted = findings.counted; counted != 0;) {
-    ++(counters.*countedPhrases[TakeLowestBit(counted)].counter);
-  }
-  for (std::uint32_t events = findings.events; events != 0;) {
-    ++(counters.*eventPhrases[TakeLowestBit(events)].counter);
-  }
+  while (logons != 0) ++(counters.*logonCounters[TakeLowestBit(logons)]);
+  SumTotalCalls(counters, localsHidden);
 }
 
 int CallsOf(const LineFindings& findings, bool localsHidden) {

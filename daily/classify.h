@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "daily/daily_counters.h"
@@ -30,17 +31,62 @@ inline constexpr std::uint32_t otherSpeedFound = 1u << 11;
 
 // What a line held. A line with none of the phrases has no bit set and
 // empty texts; a skipped line only `skipped`. The texts are parts of the
-// line.
+// line. The bits come first: a line that only counts or marks sets no
+// more, and its findings stay in registers.
 struct LineFindings {
-  bool skipped = false;
+  std::uint32_t counted = 0;   // bit k: countedPhrases[k]
+  std::uint32_t events = 0;    // bit k: CallEvent k
   std::uint32_t logons = 0;    // the logons found, one bit each (see above)
+  bool skipped = false;
+  bool timeLogged = false;     // the call's last line, "Time Logged:"
   int placeEnd = 0;            // with a logon: where the caller's place ends (from 1)
   std::string_view speedText;  // with a logon: the speed the row shows, that of the last logon phrase
-  std::uint32_t counted = 0;   // bit k: the k-th of the phrases that only count
-  std::uint32_t events = 0;    // bit k: CallEvent k
-  bool timeLogged = false;     // the call's last line, "Time Logged:"
-  std::string_view minutes;    // then its text between "Time Logged:" and "with"
+  std::string_view minutes;    // with timeLogged: its text between "Time Logged:" and "with"
 };
+
+// A phrase that only counts.
+struct CountedPhrase {
+  std::string_view phrase;
+  std::int64_t DailyCounters::*counter;
+};
+
+inline constexpr CountedPhrase countedPhrases[] = {
+    {"downloaded from", &DailyCounters::downloads},
+    {"UPLOADED via", &DailyCounters::uploads},
+    {"DOOR #:", &DailyCounters::doorsRun},
+    {"Fast Login access", &DailyCounters::fastLogons},
+    {"Bulletin", &DailyCounters::bulletins},
+    {"Birthday Greeting Displayed", &DailyCounters::birthdays},
+};
+
+// A call event: counts, and marks the row written next.
+struct EventPhrase {
+  std::string_view phrase;
+  std::int64_t DailyCounters::*counter;
+  CallEvent event;
+};
+
+inline constexpr EventPhrase eventPhrases[] = {
+    {"EXCEEDED their time", &DailyCounters::exceededTime, CallEvent::exceededTime},
+    {"Auto logoff for NO ACTIVITY", &DailyCounters::sleepers, CallEvent::sleeper},
+    {"New user added", &DailyCounters::newUsers, CallEvent::newUser},
+    {"Off by DROPPING CARRIER", &DailyCounters::carrierDrops, CallEvent::droppedCarrier},
+};
+static_assert(std::size(eventPhrases) == callEventCount);
+
+// The bits of FindLinePhrases' result: one for "on locally", one for some
+// "DIGIT bps" (the line may name a speed), one for "Time Logged:", one for
+// a skip text, then a bit for each counted phrase and each event.
+namespace line_phrase_bits {
+inline constexpr std::uint32_t localLogon = 1u << 0;
+inline constexpr std::uint32_t speed = 1u << 1;
+inline constexpr std::uint32_t timeLogged = 1u << 2;
+inline constexpr std::uint32_t skip = 1u << 3;
+inline constexpr std::uint32_t Counted(std::size_t k) { return 1u << (4 + k); }
+inline constexpr std::uint32_t Event(std::size_t k) { return 1u << (4 + std::size(countedPhrases) + k); }
+inline constexpr std::uint32_t counted = Counted(std::size(countedPhrases)) - Counted(0);
+inline constexpr std::uint32_t events = Event(std::size(eventPhrases)) - Event(0);
+}  // namespace line_phrase_bits
 
 inline constexpr std::uint32_t EventFound(CallEvent event) { return 1u << static_cast<unsigned>(event); }
 
@@ -52,12 +98,32 @@ inline std::size_t TakeLowestBit(std::uint32_t& bits) {
   return k;
 }
 
-// The phrases the line holds, as bits that ClassifyFound reads: 0 for
-// none.
+// The phrases the line holds, as bits (see line_phrase_bits): 0 for none.
 std::uint32_t FindLinePhrases(std::string_view line);
 
-// ClassifyLine for a line that holds some phrase.
-LineFindings ClassifyFound(std::string_view line, std::uint32_t found, bool skipping);
+// ClassifyFound for a line that holds a logon, "Time Logged:" or a skip
+// text.
+LineFindings ClassifyOther(std::string_view line, std::uint32_t found, bool skipping);
+
+// ClassifyLine for a line that holds some phrase. Most of those hold only
+// phrases that count or mark (OnlyCountsOrMarks): their findings are the
+// bits alone, made here where every reader compiles them in.
+inline bool OnlyCountsOrMarks(std::uint32_t found) {
+  return (found & ~(line_phrase_bits::counted | line_phrase_bits::events)) == 0;
+}
+
+// The findings of a line that only counts or marks: its bits alone.
+inline LineFindings CountedAndMarked(std::uint32_t found) {
+  namespace bits = line_phrase_bits;
+  LineFindings findings;
+  findings.counted = (found & bits::counted) / bits::Counted(0);
+  findings.events = (found & bits::events) / bits::Event(0);
+  return findings;
+}
+
+inline LineFindings ClassifyFound(std::string_view line, std::uint32_t found, bool skipping) {
+  return OnlyCountsOrMarks(found) ? CountedAndMarked(found) : ClassifyOther(line, found, skipping);
+}
 
 // Searches the line for every phrase once and says what it holds. With
 // `skipping`, a line that holds a skip text outside a caller's name and
@@ -70,18 +136,21 @@ inline LineFindings ClassifyLine(std::string_view line, bool skipping) {
   return ClassifyFound(line, found, skipping);
 }
 
-// True when the findings move a counter.
-inline bool CountsAnything(const LineFindings& findings) {
-  return (findings.logons | findings.counted | findings.events) != 0;
-}
+// The logons of the line counted, one each, and the total of calls summed
+// again, with the local logons or without them.
+void CountLogons(DailyCounters& counters, std::uint32_t logons, bool localsHidden);
 
-// CountFindings for findings that move a counter.
-void CountFound(DailyCounters& counters, const LineFindings& findings, bool localsHidden);
-
-// The findings counted into the day's counters; the total of calls summed
-// again after a logon line, with the local logons or without them.
+// The findings counted into the day's counters. The counted phrases and
+// the events are counted here, in every reader: a line with a logon is
+// one of several.
 inline void CountFindings(DailyCounters& counters, const LineFindings& findings, bool localsHidden) {
-  if (CountsAnything(findings)) CountFound(counters, findings, localsHidden);
+  if (findings.logons) CountLogons(counters, findings.logons, localsHidden);
+  for (std::uint32_t counted = findings.counted; counted != 0;) {
+    ++(counters.*countedPhrases[TakeLowestBit(counted)].counter);
+  }
+  for (std::uint32_t events = findings.events; events != 0;) {
+    ++(counters.*eventPhrases[TakeLowestBit(events)].counter);
+  }
 }
 
 // The calls the line adds to the day's total: one a logon, a local logon
