@@ -9,11 +9,11 @@
 #include "analyser/statistics.h"
 #include "daily/caller_rows.h"
 #include "daily/page_text.h"
-#include "platform/terminal/console.h"
 #include "platform/files/dos_paths.h"
-#include "platform/text/text.h"
 #include "platform/files/text_reader.h"
 #include "platform/files/text_writer.h"
+#include "platform/terminal/console.h"
+#include "platform/text/text.h"
 
 namespace {
 

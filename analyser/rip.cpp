@@ -5,10 +5,10 @@
 
 #include "analyser/display_file.h"
 #include "daily/page_text.h"
-#include "platform/system/system.h"
-#include "platform/text/text.h"
 #include "platform/files/text_reader.h"
 #include "platform/files/text_writer.h"
+#include "platform/system/system.h"
+#include "platform/text/text.h"
 #include "screen/primitives.h"
 
 namespace {

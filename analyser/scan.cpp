@@ -5,21 +5,17 @@
 #include "daily/caller_rows.h"
 #include "daily/classify.h"
 #include "daily/log_lines.h"
-#include "platform/terminal/cells.h"
-#include "platform/terminal/console.h"
 #include "platform/files/text_reader.h"
 #include "platform/files/text_writer.h"
+#include "platform/terminal/cells.h"
+#include "platform/terminal/console.h"
 #include "screen/primitives.h"
 
 namespace {
 
 // The spinner characters of the five progress styles.
 constexpr std::string_view spinnerSets[] = {
-    "\xB3/\xC4\\\xB3/\xC4\\",
-    "\xB0\xB1\xB2\xDB",
-    "\xF0= ",
-    "\xDF\xDE\xDC\xDD",
-    "\xC9\xBB\xBC\xC8",
+    "\xB3/\xC4\\\xB3/\xC4\\", "\xB0\xB1\xB2\xDB", "\xF0= ", "\xDF\xDE\xDC\xDD", "\xC9\xBB\xBC\xC8",
 };
 
 // The spinner characters of a progress style.
@@ -106,8 +102,7 @@ bool NextEchoedLine(LogLines& lines) {
 }
 
 // The line classified, counted and taken; false when it is skipped.
-[[gnu::always_inline]] inline bool TakeLine(AnalyserRun& run, std::string_view line, bool skipping,
-                                            bool localsHidden) {
+[[gnu::always_inline]] inline bool TakeLine(AnalyserRun& run, std::string_view line, bool skipping, bool localsHidden) {
   std::uint32_t found = FindLinePhrases(line);
   if (found == 0) return true;
   if (!OnlyCountsOrMarks(found)) return TakeOtherLine(run, line, found, skipping, localsHidden);
@@ -123,7 +118,8 @@ void ScanLog(AnalyserRun& run, TextReader& log) {
   run.callerRow = CallerRow{};
   run.logRowsBegin.push_back(TextWriterSize(run.workFile));
   LogLines lines = FirstLogLine(log);
-  if (run.logRowsBegin.size() == 1) ShowProgress(run.progressStyle, run.progressStep);  // once, at the first log's first line
+  if (run.logRowsBegin.size() == 1)
+    ShowProgress(run.progressStyle, run.progressStep);  // once, at the first log's first line
   Spinner spinner = SpinnerOf(run.progressStyle);
   bool localsHidden = LocalsHidden(run.settings);
   if (ConsoleOnTerminal()) {

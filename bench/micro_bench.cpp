@@ -14,9 +14,9 @@
 
 #include "daily/caller_rows.h"
 #include "daily/classify.h"
-#include "platform/text/text.h"
 #include "platform/files/text_reader.h"
 #include "platform/files/text_writer.h"
+#include "platform/text/text.h"
 
 namespace {
 

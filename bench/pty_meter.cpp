@@ -59,9 +59,7 @@ double Seconds(const timeval& time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void NoteRead(Measure& measure, double now, std::size_t length) {
   if (measure.lastRead < 0 || now - measure.lastRead > burstGapSeconds) {
@@ -113,7 +111,8 @@ void ReadTerminal(int master, const std::string& marker, Clock::time_point start
     if (passOn) WriteAll(STDOUT_FILENO, buffer.data(), length);
     if (!marker.empty() && measure.markerUpdate < 0) {
       tail.append(buffer.data(), length);
-      if (tail.find(marker) != std::string::npos) measure.markerUpdate = static_cast<int>(measure.updateStarts.size()) - 1;
+      if (tail.find(marker) != std::string::npos)
+        measure.markerUpdate = static_cast<int>(measure.updateStarts.size()) - 1;
       if (tail.size() > marker.size()) tail.erase(0, tail.size() - marker.size());
     }
   }
@@ -218,9 +217,8 @@ int main(int argc, char** argv) {
                 "seconds %.3f user_s %.6f sys_s %.6f exit %d peak_rss_kib %ld bytes %lld updates %zu "
                 "first_screen_ms %.1f opening_updates %d max_per_second %d peak_pss_kib %ld\n",
                 seconds, Seconds(usage.ru_utime), Seconds(usage.ru_stime), exitCode, usage.ru_maxrss, measure.bytes,
-                measure.updateStarts.size(),
-                measure.firstScreen < 0 ? -1.0 : measure.firstScreen * 1000, std::max(measure.markerUpdate, 0),
-                MaxPerSecond(measure.updateStarts, measure.markerUpdate), peakPss);
+                measure.updateStarts.size(), measure.firstScreen < 0 ? -1.0 : measure.firstScreen * 1000,
+                std::max(measure.markerUpdate, 0), MaxPerSecond(measure.updateStarts, measure.markerUpdate), peakPss);
   FILE* report = reportPath != nullptr ? std::fopen(reportPath, "w") : stdout;
   if (report == nullptr) {
     std::perror("pty_meter: report");

@@ -125,15 +125,29 @@ namespace {
 // takes the last cell's copy. Gives the row's length.
 [[gnu::always_inline]] inline std::size_t ComposeRow(const CallerRow& r, char* row) {
   char* end = row;
-  Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, timeColor); Put(end, r.time);
-  Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, r.nameColor); Put(end, r.name);
+  Put<separatorWidth>(end, columnSeparator);
+  Put<colorWidth>(end, timeColor);
+  Put(end, r.time);
+  Put<separatorWidth>(end, columnSeparator);
+  Put<colorWidth>(end, r.nameColor);
+  Put(end, r.name);
   Put<colorWidth>(end, cellEndColor);
-  Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, r.nameColor); Put(end, r.from);
+  Put<separatorWidth>(end, columnSeparator);
+  Put<colorWidth>(end, r.nameColor);
+  Put(end, r.from);
   Put<colorWidth>(end, cellEndColor);
-  Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, baudColor); Put(end, r.baud);
-  Put<separatorWidth>(end, columnSeparator); Put<colorWidth>(end, minutesColor); Put(end, r.minutes);
-  Put<separatorWidth>(end, columnSeparator); Put<markWidth>(end, r.newUserMark); Put<markWidth>(end, r.carrierMark);
-  Put<markWidth>(end, r.sleeperMark); Put<markWidth>(end, r.exceededMark); Put<separatorWidth>(end, columnSeparator);
+  Put<separatorWidth>(end, columnSeparator);
+  Put<colorWidth>(end, baudColor);
+  Put(end, r.baud);
+  Put<separatorWidth>(end, columnSeparator);
+  Put<colorWidth>(end, minutesColor);
+  Put(end, r.minutes);
+  Put<separatorWidth>(end, columnSeparator);
+  Put<markWidth>(end, r.newUserMark);
+  Put<markWidth>(end, r.carrierMark);
+  Put<markWidth>(end, r.sleeperMark);
+  Put<markWidth>(end, r.exceededMark);
+  Put<separatorWidth>(end, columnSeparator);
   return static_cast<std::size_t>(end - row);
 }
 
@@ -176,7 +190,8 @@ bool AnyoneExcluded(const AnalyserSettings& settings) {
 std::string_view TimeCellOf(std::string_view row) {
   // After the separator and the time's colour, up to the next colour code:
   // the time is disarmed, so it holds no "@".
-  std::string_view cell = row.substr(std::min(row.size(), static_cast<std::size_t>(separatorWidth + colorWidth)), timeWidth);
+  std::string_view cell =
+      row.substr(std::min(row.size(), static_cast<std::size_t>(separatorWidth + colorWidth)), timeWidth);
   std::size_t length = 0;
   while (length < cell.size() && cell[length] != '@') ++length;  // a call of memchr costs more, for five bytes
   return cell.substr(0, length);

@@ -18,6 +18,8 @@ struct LogonPhrase {
 
 constexpr LogonPhrase localLogon = {"on locally", &DailyCounters::localLogons, "Local"};
 
+// The phrase tables stand one phrase a line.
+// clang-format off
 constexpr LogonPhrase speedPhrases[] = {
     {"at 300 bps", &DailyCounters::baud300, "300"},
     {"at 1200 bps", &DailyCounters::baud1200, "1200"},
@@ -30,6 +32,7 @@ constexpr LogonPhrase speedPhrases[] = {
     {"at 38400 bps", &DailyCounters::baud38400, "38400"},
     {"at 57600 bps", &DailyCounters::baud57600, "57600"},
 };
+// clang-format on
 
 // The phrases stand in the order of CallEvent, so that the found bits are
 // the events' own.
@@ -96,8 +99,10 @@ PhraseSet MakeLinePhrases() {
   for (std::string_view skipText : skipTexts) AddPhrase(set, {skipText, skipBit});
   AddPhrase(set, {localLogon.phrase, localLogonBit});
   for (std::string_view end : speedEnds) AddPhrase(set, {end, speedBit});
-  for (std::size_t k = 0; k < std::size(countedPhrases); ++k) AddPhrase(set, {countedPhrases[k].phrase, line_phrase_bits::Counted(k)});
-  for (std::size_t k = 0; k < std::size(eventPhrases); ++k) AddPhrase(set, {eventPhrases[k].phrase, line_phrase_bits::Event(k)});
+  for (std::size_t k = 0; k < std::size(countedPhrases); ++k)
+    AddPhrase(set, {countedPhrases[k].phrase, line_phrase_bits::Counted(k)});
+  for (std::size_t k = 0; k < std::size(eventPhrases); ++k)
+    AddPhrase(set, {eventPhrases[k].phrase, line_phrase_bits::Event(k)});
   AddPhrase(set, {"Time Logged:", timeLoggedBit});
   return set;
 }
@@ -200,8 +205,8 @@ LineFindings FindingsOf(std::string_view line, std::uint32_t found) {
 // The total of calls: every logon, the local ones only where they are not
 // hidden.
 void SumTotalCalls(DailyCounters& c, bool localsHidden) {
-  std::int64_t total = c.baud300 + c.baud1200 + c.baud2400 + c.baud4800 + c.baud9600 + c.baud14400 +
-                       c.baud16800 + c.baud19200 + c.baud38400 + c.baud57600 + c.otherSpeeds;
+  std::int64_t total = c.baud300 + c.baud1200 + c.baud2400 + c.baud4800 + c.baud9600 + c.baud14400 + c.baud16800 +
+                       c.baud19200 + c.baud38400 + c.baud57600 + c.otherSpeeds;
   if (!localsHidden) total += c.localLogons;
   c.totalCalls = total;
 }

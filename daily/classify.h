@@ -34,9 +34,9 @@ inline constexpr std::uint32_t otherSpeedFound = 1u << 11;
 // line. The bits come first: a line that only counts or marks sets no
 // more, and its findings stay in registers.
 struct LineFindings {
-  std::uint32_t counted = 0;   // bit k: countedPhrases[k]
-  std::uint32_t events = 0;    // bit k: CallEvent k
-  std::uint32_t logons = 0;    // the logons found, one bit each (see above)
+  std::uint32_t counted = 0;  // bit k: countedPhrases[k]
+  std::uint32_t events = 0;   // bit k: CallEvent k
+  std::uint32_t logons = 0;   // the logons found, one bit each (see above)
   bool skipped = false;
   bool timeLogged = false;     // the call's last line, "Time Logged:"
   int placeEnd = 0;            // with a logon: where the caller's place ends (from 1)
@@ -50,6 +50,8 @@ struct CountedPhrase {
   std::int64_t DailyCounters::*counter;
 };
 
+// The phrase tables stand one phrase a line.
+// clang-format off
 inline constexpr CountedPhrase countedPhrases[] = {
     {"downloaded from", &DailyCounters::downloads},
     {"UPLOADED via", &DailyCounters::uploads},
@@ -58,6 +60,7 @@ inline constexpr CountedPhrase countedPhrases[] = {
     {"Bulletin", &DailyCounters::bulletins},
     {"Birthday Greeting Displayed", &DailyCounters::birthdays},
 };
+// clang-format on
 
 // A call event: counts, and marks the row written next.
 struct EventPhrase {
@@ -132,7 +135,8 @@ inline LineFindings ClassifyFound(std::string_view line, std::uint32_t found, bo
 // where every reader compiles it in, and no findings to fill.
 inline LineFindings ClassifyLine(std::string_view line, bool skipping) {
   std::uint32_t found = FindLinePhrases(line);
-  if (found == 0) [[likely]] return {};
+  if (found == 0) [[likely]]
+    return {};
   return ClassifyFound(line, found, skipping);
 }
 

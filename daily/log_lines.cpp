@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/terminal/console.h"
 #include "platform/files/dos_paths.h"
 #include "platform/files/file_identity.h"
+#include "platform/terminal/console.h"
 
 std::vector<std::string> ActivityLogNames(const std::string& configuredPath) {
   if (!HasWildcard(configuredPath)) return {configuredPath};

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/text.h"
 #include "platform/files/text_reader.h"
+#include "platform/text/text.h"
 
 // WORK.DAT, the analyser's work file, in the current directory: never one
 // of the logs.

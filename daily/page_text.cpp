@@ -9,17 +9,21 @@ namespace {
 
 constexpr std::array<const char*, 7> dayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                  "Thursday", "Friday", "Saturday"};
-constexpr std::array<const char*, 12> monthNames = {"January", "February", "March",     "April",
-                                                    "May",     "June",     "July",      "August",
-                                                    "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> monthNames = {"January",   "February", "March",    "April",
+                                                    "May",       "June",     "July",     "August",
+                                                    "September", "October",  "November", "December"};
 
 std::string OrdinalSuffix(int day) {
   if (day >= 11 && day <= 13) return "th";
   switch (day % 10) {
-    case 1: return "st";
-    case 2: return "nd";
-    case 3: return "rd";
-    default: return "th";
+    case 1:
+      return "st";
+    case 2:
+      return "nd";
+    case 3:
+      return "rd";
+    default:
+      return "th";
   }
 }
 
@@ -29,8 +33,8 @@ std::string TodayText() { return DateLongText(TodayDate()); }
 
 std::string DateLongText(const CalendarDate& date) {
   return std::string(dayNames[static_cast<std::size_t>(date.dayOfWeek)]) + ", " +
-         monthNames[static_cast<std::size_t>(date.month - 1)] + " " + IntToText(date.day) +
-         OrdinalSuffix(date.day) + ", " + IntToText(date.year);
+         monthNames[static_cast<std::size_t>(date.month - 1)] + " " + IntToText(date.day) + OrdinalSuffix(date.day) +
+         ", " + IntToText(date.year);
 }
 
 std::string CentreText(std::string_view text, int width) {

@@ -29,7 +29,8 @@ unsigned PairAt(const char* at) { return CharactersAt<std::uint16_t>(at) & (Phra
 // phrase is shorter. Reads no character past `length` of either.
 static_assert(PhraseSet::windowLength >= 4, "a phrase is at least its key");
 bool RestEqual(const char* phrase, const char* text, std::size_t length) {
-  if (length <= 8) return CharactersAt<std::uint32_t>(phrase + length - 4) == CharactersAt<std::uint32_t>(text + length - 4);
+  if (length <= 8)
+    return CharactersAt<std::uint32_t>(phrase + length - 4) == CharactersAt<std::uint32_t>(text + length - 4);
   for (std::size_t i = 4; i + 8 < length; i += 8) {
     if (CharactersAt<std::uint64_t>(phrase + i) != CharactersAt<std::uint64_t>(text + i)) return false;
   }
@@ -47,7 +48,8 @@ bool RestEqual(const char* phrase, const char* text, std::size_t length) {
     if (filed.key != key) continue;
     const Phrase& phrase = set.phrases[filed.phrase];
     std::size_t length = phrase.text.size();
-    if (start + length <= text.size() && RestEqual(phrase.text.data(), text.data() + start, length)) found |= phrase.bits;
+    if (start + length <= text.size() && RestEqual(phrase.text.data(), text.data() + start, length))
+      found |= phrase.bits;
   }
   return found;
 }

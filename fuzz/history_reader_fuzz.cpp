@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(stop.number == invalidNumericFormat && stop.location.starts_with("line ") &&
                 stop.location.find(" of TOLVANE.HIS: ") != std::string::npos,
             "a damaged history stops with 106 at a line of the file");
-    Require(ReadWholeFile("TOLVANE.HIS") == std::string(BytesAsText(data, size)), "a damaged history is left as it was");
+    Require(ReadWholeFile("TOLVANE.HIS") == std::string(BytesAsText(data, size)),
+            "a damaged history is left as it was");
     return 0;
   }
   for (std::size_t k = 1; k < days.size(); ++k) {
@@ -69,9 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(SameDays(ReadHistory("AGAIN.HIS", &again), days), "the days written read back as they were");
   // An empty file has no form of its own: it is written in the plain one.
   bool hadHeader = !form.headerQuoted.empty();
-  Require(!hadHeader || (again.byteOrderMark == form.byteOrderMark && again.lfAlone == form.lfAlone &&
-                         again.headerQuoted == form.headerQuoted && (days.empty() || again.dayQuoted == form.dayQuoted)),
-          "the file is written back in its own form");
+  Require(
+      !hadHeader || (again.byteOrderMark == form.byteOrderMark && again.lfAlone == form.lfAlone &&
+                     again.headerQuoted == form.headerQuoted && (days.empty() || again.dayQuoted == form.dayQuoted)),
+      "the file is written back in its own form");
   if (days.empty()) return 0;
   AnalyserSettings settings;  // of an empty configuration
   const CalendarDate& last = days.back().date;
@@ -84,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CloseHistoryOutput(output);
   std::string html = ReadWholeFile("DAYS.HTM");
   Require(html.ends_with("</html>\n"), "the HTML page is whole");
-  Require(std::none_of(html.begin(), html.end(), [](char c) { return static_cast<unsigned char>(c) < 32 && c != '\n'; }),
-          "the HTML page holds no control byte but its line ends");
+  Require(
+      std::none_of(html.begin(), html.end(), [](char c) { return static_cast<unsigned char>(c) < 32 && c != '\n'; }),
+      "the HTML page holds no control byte but its line ends");
   return 0;
 }

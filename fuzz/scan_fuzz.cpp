@@ -79,7 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, text] : logs) inputs.insert(name);
   Require(names == inputs, "no new file is left but WORK.DAT");
   Require(number != 0 || !PathExistsForTest("WORK.DAT"), "a run that ends normally deletes WORK.DAT");
-  Require(!PathExistsForTest("WORK.DAT") || LinesEndInCrLf(ReadWholeFile("WORK.DAT")),
-          "a WORK.DAT left is complete");
+  Require(!PathExistsForTest("WORK.DAT") || LinesEndInCrLf(ReadWholeFile("WORK.DAT")), "a WORK.DAT left is complete");
   return 0;
 }

@@ -5,8 +5,8 @@
 
 #include "daily/classify.h"
 #include "platform/files/dos_paths.h"
-#include "platform/text/text.h"
 #include "platform/files/text_reader.h"
+#include "platform/text/text.h"
 
 namespace {
 

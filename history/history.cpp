@@ -12,14 +12,14 @@
 #include "history/history_output.h"
 #include "history/history_page.h"
 #include "history/history_run.h"
-#include "platform/terminal/console.h"
 #include "platform/files/directory_lock.h"
 #include "platform/files/dos_paths.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/text_writer.h"
-#include "platform/text/text.h"
 #include "platform/system/runtime_error.h"
 #include "platform/system/standard_output.h"
+#include "platform/terminal/console.h"
+#include "platform/text/text.h"
 #include "settings/command_line.h"
 #include "settings/config_file.h"
 
@@ -92,7 +92,8 @@ std::string ReadArguments(int argc, const char* const* argv, HistoryRequest& req
     if (argument == "--days") {
       request.days = PageDays(value);
       request.daysGiven = true;
-      if (request.days == 0) return "--days must be 1 to " + std::to_string(maxPageDays) + ", not " + std::string(value);
+      if (request.days == 0)
+        return "--days must be 1 to " + std::to_string(maxPageDays) + ", not " + std::string(value);
     } else if (argument == "--date") {
       if (!ReadDate(value, request.date) || DayNumber(request.date) > DayNumber(TodayDate())) {
         return "--date must be a real day not after today, as YYYY-MM-DD, not " + std::string(value);
@@ -189,8 +190,8 @@ int RunHistory(int argc, const char* const* argv) {
   RefuseOutputsOverInputs(run, request);
   // A run that does not record reads the history alone: it is replaced
   // whole by a rename, so it is read as one run or another left it.
-  std::vector<HistoryDay> days =
-      request.record ? KeepInHistory(request.historyPath, ScanDay(run, request.date)) : ReadHistory(request.historyPath);
+  std::vector<HistoryDay> days = request.record ? KeepInHistory(request.historyPath, ScanDay(run, request.date))
+                                                : ReadHistory(request.historyPath);
   std::vector<HistoryDay> window = DaysUpTo(days, request.date, request.days);
   if (request.json || request.html) {
     // The recorded day's callers, read from the logs again as they are

@@ -213,8 +213,9 @@ std::vector<HistoryDay> ReadHistory(std::string_view path, HistoryForm* form) {
 }
 
 void KeepDay(std::vector<HistoryDay>& days, const HistoryDay& day) {
-  auto place = std::lower_bound(days.begin(), days.end(), DayNumber(day.date),
-                                [](const HistoryDay& kept, std::int64_t number) { return DayNumber(kept.date) < number; });
+  auto place =
+      std::lower_bound(days.begin(), days.end(), DayNumber(day.date),
+                       [](const HistoryDay& kept, std::int64_t number) { return DayNumber(kept.date) < number; });
   if (place != days.end() && DayNumber(place->date) == DayNumber(day.date)) {
     *place = day;
   } else {

@@ -75,8 +75,8 @@ void PutHead(HistoryOutput& out, const AnalyserSettings& settings, const Calenda
                 Html(settings.bbsName) + " - the last " + IntToText(count) + " days</title>\n<style>\n" +
                 std::string(style) + "</style>\n</head>\n<body>\n<header>\n<h1>" + Html(settings.bbsName) +
                 "</h1>\n<p>SysOp: " + Html(settings.sysopName) + "</p>\n<p>" +
-                (count == 1 ? "The day " + DateText(today) : "The last " + IntToText(count) + " days, " + first +
-                                                                  " to " + DateText(today)) +
+                (count == 1 ? "The day " + DateText(today)
+                            : "The last " + IntToText(count) + " days, " + first + " to " + DateText(today)) +
                 "; made " + DateText(TodayDate()) + " " + TimeText(MinutesOfDay()) + "</p>\n</header>\n<main>\n");
 }
 
@@ -87,7 +87,8 @@ void PutDayTable(HistoryOutput& out, const AnalyserSettings& settings, std::span
   std::string table = "<h2>The days</h2>\n<div class=\"scroll\">\n<table>\n<caption>The last " + IntToText(count) +
                       (count == 1 ? " day" : " days") + " up to " + DateText(today) +
                       "</caption>\n<thead><tr><th scope=\"col\">Day</th>";
-  for (const CountColumn& column : countColumns) table += "<th scope=\"col\" class=\"n\">" + std::string(column.label) + "</th>";
+  for (const CountColumn& column : countColumns)
+    table += "<th scope=\"col\" class=\"n\">" + std::string(column.label) + "</th>";
   table += "</tr></thead>\n<tbody>\n";
   std::int64_t last = DayNumber(today);
   for (std::int64_t number = last - count + 1; number <= last; ++number) {
@@ -149,7 +150,8 @@ void PutDaysChart(HistoryOutput& out, std::span<const HistoryDay> window, const 
   svg += "<text x=\"" + Units(left) + "\" y=\"" + Units(base + 14) + "\" text-anchor=\"middle\">0</text>";
   svg += "<text x=\"" + Units(left + full) + "\" y=\"" + Units(base + 14) + "\" text-anchor=\"middle\">" +
          IntToText(busiest) + "</text>";
-  svg += "<text x=\"" + Units(left + full / 2) + "\" y=\"" + Units(base + 24) + "\" text-anchor=\"middle\">Calls</text>\n";
+  svg +=
+      "<text x=\"" + Units(left + full / 2) + "\" y=\"" + Units(base + 24) + "\" text-anchor=\"middle\">Calls</text>\n";
   PutOutput(out, svg + "</svg>\n");
 }
 

@@ -44,9 +44,8 @@ void PutJsonText(HistoryOutput& output, std::string_view text) {
 // no new texts.
 void PutCall(HistoryOutput& output, const DayCall& call) {
   const std::pair<std::string_view, const std::string*> cells[] = {
-      {"{\"time\": ", &call.time},          {", \"name\": ", &call.name},
-      {", \"place\": ", &call.place},       {", \"speed\": ", &call.speed},
-      {", \"minutes\": ", &call.minutes},
+      {"{\"time\": ", &call.time},    {", \"name\": ", &call.name},       {", \"place\": ", &call.place},
+      {", \"speed\": ", &call.speed}, {", \"minutes\": ", &call.minutes},
   };
   for (const auto& [key, text] : cells) {
     PutOutput(output, key);

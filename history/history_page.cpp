@@ -23,8 +23,8 @@ constexpr std::array<const char*, 12> monthAbbreviations = {"Jan", "Feb", "Mar",
 constexpr int dayWidth = 12;
 constexpr int countWidth = 6;
 constexpr int barWidth = 22;
-constexpr int dayCellWidths[] = {dayWidth, countWidth, countWidth, countWidth, countWidth, countWidth, countWidth,
-                                 barWidth};
+constexpr int dayCellWidths[] = {dayWidth,   countWidth, countWidth, countWidth,
+                                 countWidth, countWidth, countWidth, barWidth};
 
 // The hours' chart: 8 rows of half-block steps over the hours, in a frame
 // of the page's width (77 inside): the scale's 4 columns, 3 an hour, 1 blank.
@@ -136,7 +136,8 @@ std::vector<std::string> HourChart(const HistoryDay* today, const CalendarDate& 
   for (int row = 0; row < chartRows; ++row) {
     std::string scale = PadLeft(row == 0 ? Figure(IntToText(busiest), scaleWidth) : "", scaleWidth);
     std::string line = std::string(bar) + "@0F@" + scale + "@0B@";
-    for (std::int64_t calls : hours) line += " " + std::string(ColumnPiece(BarSteps(calls, busiest, 2 * chartRows), row));
+    for (std::int64_t calls : hours)
+      line += " " + std::string(ColumnPiece(BarSteps(calls, busiest, 2 * chartRows), row));
     lines.push_back(line + " " + std::string(bar));
   }
   std::string labels = std::string(bar) + "@0E@" + std::string(scaleWidth, ' ');

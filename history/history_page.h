@@ -2,8 +2,8 @@
 // days as a framed table with bars and the last day's calls by the hour.
 #pragma once
 #include <span>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "daily/daily_counters.h"

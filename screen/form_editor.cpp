@@ -115,8 +115,12 @@ void RemoveCharacter(FieldEdit& edit, int at) {
 // none of the editing keys.
 std::optional<FieldEnd> ActOnExtendedKey(std::uint8_t code, FieldEdit& edit) {
   switch (code) {
-    case keyLeft: --edit.cursor; break;
-    case keyRight: ++edit.cursor; break;
+    case keyLeft:
+      --edit.cursor;
+      break;
+    case keyRight:
+      ++edit.cursor;
+      break;
     case keyCtrlLeft:
       if (edit.cursor == 0) Beep();
       edit.cursor = 0;
@@ -127,11 +131,14 @@ std::optional<FieldEnd> ActOnExtendedKey(std::uint8_t code, FieldEdit& edit) {
         --edit.cursor;
       }
       break;
-    case keyInsert: ToggleInsert(); break;
+    case keyInsert:
+      ToggleInsert();
+      break;
     case keyDelete:
       if (edit.cursor < edit.layout.width) RemoveCharacter(edit, edit.cursor);
       break;
-    default: return FieldEnd{FieldExit::otherKey, code};
+    default:
+      return FieldEnd{FieldExit::otherKey, code};
   }
   return std::nullopt;
 }
@@ -140,9 +147,12 @@ std::optional<FieldEnd> ActOnExtendedKey(std::uint8_t code, FieldEdit& edit) {
 // is F1 for the terminals that keep F1 for their own help.
 std::optional<FieldEnd> ActOnCharacter(char character, FieldEdit& edit) {
   switch (character) {
-    case 27: return FieldEnd{FieldExit::escape};
-    case 13: return FieldEnd{FieldExit::enter};
-    case 19: return FieldEnd{FieldExit::otherKey, keyF1};
+    case 27:
+      return FieldEnd{FieldExit::escape};
+    case 13:
+      return FieldEnd{FieldExit::enter};
+    case 19:
+      return FieldEnd{FieldExit::otherKey, keyF1};
     case 8:
       if (edit.cursor > 0) {
         RemoveCharacter(edit, edit.cursor - 1);

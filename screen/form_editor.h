@@ -16,7 +16,7 @@ struct FieldLayout {
   int row = 0;      // within the current text window, from 1
   int column = 0;
   int width = 0;
-  int decimals = 0;  // 'N' fields only
+  int decimals = 0;        // 'N' fields only
   bool upperCase = false;  // 'S' fields only: typed letters become capitals
 };
 

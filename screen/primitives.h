@@ -17,7 +17,7 @@ struct WindowRecord {
   std::int16_t top = 0;
   std::int16_t height = 0;  // in the base window: its bottom row
   std::int16_t left = 0;
-  std::int16_t width = 0;   // in the base window: its right column
+  std::int16_t width = 0;  // in the base window: its right column
   std::uint8_t textAttribute = 0;
   std::int16_t savedCursorColumn = 1;  // noted when a window was opened over this one
   std::int16_t savedCursorRow = 1;

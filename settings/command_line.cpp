@@ -38,7 +38,9 @@ constexpr std::string_view runtimeErrorLine =
 
 }  // namespace
 
-std::string VersionText() { return std::string("Tolvane ") + productVersion + " (build " + TOLVANE_BUILD_VERSION + ")"; }
+std::string VersionText() {
+  return std::string("Tolvane ") + productVersion + " (build " + TOLVANE_BUILD_VERSION + ")";
+}
 
 std::string NotConfiguredLine(std::string_view configPath) {
   return std::string(notConfiguredText) + " " + std::string(configPath) + " was not found.";

@@ -47,5 +47,4 @@ inline constexpr std::string_view logReaderErrorCodes =
 // may stop with) or the version, and gives true; any other command line
 // gives false.
 bool AnswerInformationOption(int argc, const char* const* argv, std::string_view programLines,
-                             std::string_view programExitCodes,
-                             std::string_view errorCodes = logReaderErrorCodes);
+                             std::string_view programExitCodes, std::string_view errorCodes = logReaderErrorCodes);

@@ -72,7 +72,8 @@ std::int16_t ReadHeaderCount(TextReader& reader, std::string_view path) {
 std::string NormaliseValue(int line, const std::string& value) {
   std::string normal(TrimTrailingBlanks(value));
   switch (ConfigLineAt(line).saveRule) {
-    case SaveRule::asTyped: break;
+    case SaveRule::asTyped:
+      break;
     case SaveRule::oneWhenEmpty:
       if (normal.empty()) normal.push_back('1');
       break;

@@ -19,8 +19,8 @@ struct ConfigLine {
   int width;               // the form's field, in letters
   bool keepsCase;          // otherwise read, typed and saved in capitals
   SaveRule saveRule;
-  std::string_view help;   // the help line on the form's lower part
-  int helpRow;             // and where it stands in the form's window
+  std::string_view help;  // the help line on the form's lower part
+  int helpRow;            // and where it stands in the form's window
   int helpColumn;
 };
 

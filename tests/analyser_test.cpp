@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "daily/classify.h"
 #include "analyser/run_state.h"
 #include "analyser/scan.h"
 #include "analyser/start.h"
+#include "daily/classify.h"
 #include "platform/files/directory_lock.h"
 #include "platform/system/test_platform.h"
 #include "screen/primitives.h"
@@ -24,8 +24,8 @@ namespace {
 const std::string blankRow(80, ' ');
 
 std::string Config(const std::string& headerCount, const std::string& excludeName = "") {
-  return "ACT.LOG\r\nOUT.BBS\r\nOUT.RIP\r\n" + headerCount + "\r\nHDR\\\r\nTest Bbs\r\nSys Op\r\nY\r\n" +
-         excludeName + "\r\nSECOND\r\n\r\nFOURTH\r\n";
+  return "ACT.LOG\r\nOUT.BBS\r\nOUT.RIP\r\n" + headerCount + "\r\nHDR\\\r\nTest Bbs\r\nSys Op\r\nY\r\n" + excludeName +
+         "\r\nSECOND\r\n\r\nFOURTH\r\n";
 }
 
 class Analyser : public ::testing::Test {
@@ -80,7 +80,7 @@ TEST_F(Analyser, NotConfiguredShowsTheAlertBox) {
   EXPECT_EQ(TestScreenRowAtPause(0, 6).find(text), 19u);
   EXPECT_EQ(TestAttributeAtPause(0, 6, 19), 0x4F);
   EXPECT_EQ(TestScreenRowAtPause(0, 5)[4], '\xC9');
-  EXPECT_EQ(TestAttributeAtPause(0, 8, 7), 0x0C);  // the box's shadow
+  EXPECT_EQ(TestAttributeAtPause(0, 8, 7), 0x0C);                       // the box's shadow
   EXPECT_EQ(TestScreenRowAtPause(1, 6).find(text), std::string::npos);  // the alert box closes first
   EXPECT_EQ(TestScreenRowAtPause(1, 1)[0], '\xC9');
   EXPECT_EQ(TestScreenRowAtPause(5, 1), blankRow);
@@ -186,7 +186,7 @@ TEST_F(Analyser, SpinnerOfEachStyle) {
     std::string characters;  // shown for steps 1, 2, 3 ... and after the wrap
   } cases[] = {
       {1, "\xB3/\xC4\\\xB3/\xC4\\\xB3"}, {2, "\xB0\xB1\xB2\xDB\xB0"}, {3, "\xF0= \xF0"},
-      {4, "\xDF\xDE\xDC\xDD\xDF"},           {5, "\xC9\xBB\xBC\xC8\xC9"},
+      {4, "\xDF\xDE\xDC\xDD\xDF"},       {5, "\xC9\xBB\xBC\xC8\xC9"},
   };
   for (const Case& c : cases) {
     std::int16_t step = 1;
@@ -211,7 +211,8 @@ TEST_F(Analyser, TurningTheSpinnerDrawsWhatShowProgressDraws) {
   auto progressLines = [] {
     std::string cells;
     for (int row : {7, 8}) {
-      for (int column = 1; column <= 16; ++column) cells += {TestScreenRow(row)[column - 1], static_cast<char>(TestAttributeAt(row, column))};
+      for (int column = 1; column <= 16; ++column)
+        cells += {TestScreenRow(row)[column - 1], static_cast<char>(TestAttributeAt(row, column))};
     }
     return cells;
   };
@@ -277,7 +278,8 @@ TEST_F(Analyser, TheLogWindowShowsTheLastLinesAcrossTheReadersRefills) {
     bool lineEnd;  // after the last line
   } endings[] = {
       {{"a 1", "b 22", "c 333", "d 4444", "e 55555", "f 666666", "last"}, false},
-      {{"a 1", std::string(70000, 'L'), "b 22", "READY FOR CALLS", "c " + std::string(80, 'c'), "d 4444", "last"}, false},
+      {{"a 1", std::string(70000, 'L'), "b 22", "READY FOR CALLS", "c " + std::string(80, 'c'), "d 4444", "last"},
+       false},
       {{"a 1", "b 22", "EVENT 3 started", "c 333", "d 4444", "e 55555", "last"}, true},
   };
   constexpr std::size_t block = 1 << 16;  // the reader's buffer
@@ -298,11 +300,13 @@ TEST_F(Analyser, TheLogWindowShowsTheLastLinesAcrossTheReadersRefills) {
       RunOnLog(log);
       lines.pop_back();  // the line read last
       std::erase_if(lines, [](const std::string& line) {
-        return std::ranges::any_of(skipTexts, [&](std::string_view text) { return line.find(text) != std::string::npos; });
+        return std::ranges::any_of(skipTexts,
+                                   [&](std::string_view text) { return line.find(text) != std::string::npos; });
       });
       // The five lines echoed last, then the row the next one goes to.
       for (int row = 18; row <= 23; ++row) {
-        std::string expected = row < 23 ? lines[lines.size() - 5 + static_cast<std::size_t>(row - 18)].substr(0, 75) : "";
+        std::string expected =
+            row < 23 ? lines[lines.size() - 5 + static_cast<std::size_t>(row - 18)].substr(0, 75) : "";
         EXPECT_EQ(TestScreenRowAtPause(0, row).substr(2, 76), expected + std::string(76 - expected.size(), ' '))
             << "row " << row << ", " << before << " bytes before the block's end, ending with " << ending.lines[5];
       }

@@ -141,8 +141,18 @@ TEST_F(BadInput, AFailedRunKeepsTheOldDisplayFiles) {
     const char* listing;
   } cases[] = {
       {"an unreadable header", [] {}, 5, false, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG "},
-      {"the size limit in the colour page", [] { rlimit limit{500, 500}; setrlimit(RLIMIT_FSIZE, &limit); }, 101, false, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG "},
-      {"the size limit in the RIP page", [] { rlimit limit{3000, 3000}; setrlimit(RLIMIT_FSIZE, &limit); }, 101, true, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG "},
+      {"the size limit in the colour page",
+       [] {
+         rlimit limit{500, 500};
+         setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       101, false, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG "},
+      {"the size limit in the RIP page",
+       [] {
+         rlimit limit{3000, 3000};
+         setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       101, true, "ACT.LOG HDR OUT.BBS OUT.RIP T.CFG "},
   };
   for (const Case& c : cases) {
     std::filesystem::remove("WORK.DAT");

@@ -50,7 +50,7 @@ TEST(ByteScan, FindsTheFirstCrOrLfOfEveryRange) {
   std::mt19937 random(20);
   for (const Finder& finder : finders) {
     ExpectEveryRange(finder, "");
-    ExpectEveryRange(finder, std::string(40, 'x'));               // no end at all
+    ExpectEveryRange(finder, std::string(40, 'x'));  // no end at all
     ExpectEveryRange(finder, std::string(15, 'x') + "\r\n" + std::string(16, 'x') + "\n");
     ExpectEveryRange(finder, "\n\r\n\r");
     for (int round = 0; round < 40; ++round) {

@@ -88,15 +88,36 @@ TEST_F(Classify, LogonLinesGiveTimeNameAndPlace) {
        "A VERY LONG NAME OF THIRTY ON", "A PLACE FAR LONGER THAN ", "  9600"},
       // The BBS acts on '@' codes and pipe codes and a terminal on control
       // bytes: once a cell is cut and fitted, they become look-alikes and blanks.
-      {"14:05 EVIL @0F@@PAUSE@ [2] - @CLS@HOLLIS at 2400 bps", "14:05", "EVIL \xE0" "0F\xE0\xE0PAUSE\xE0 ",
-       "\xE0" "CLS\xE0HOLLIS", "  2400"},
-      {"14:05 |07RED|00 [2] - A|B at 2400 bps", "14:05", "\xB3" "07RED\xB3" "00 ", "A\xB3" "B", "  2400"},
-      {"14:05 X\x1B" "cY\x07 [2] - \x1B]0;X\x7F at 2400 bps", "14:05", "X cY  ", " ]0;X ", "  2400"},
-      {"@4:\x1B" "5 X [2] - Y at 2400 bps", "\xE0" "4: 5", "X ", "Y", "  2400"},
+      {"14:05 EVIL @0F@@PAUSE@ [2] - @CLS@HOLLIS at 2400 bps", "14:05",
+       "EVIL \xE0"
+       "0F\xE0\xE0PAUSE\xE0 ",
+       "\xE0"
+       "CLS\xE0HOLLIS",
+       "  2400"},
+      {"14:05 |07RED|00 [2] - A|B at 2400 bps", "14:05",
+       "\xB3"
+       "07RED\xB3"
+       "00 ",
+       "A\xB3"
+       "B",
+       "  2400"},
+      {"14:05 X\x1B"
+       "cY\x07 [2] - \x1B]0;X\x7F at 2400 bps",
+       "14:05", "X cY  ", " ]0;X ", "  2400"},
+      {"@4:\x1B"
+       "5 X [2] - Y at 2400 bps",
+       "\xE0"
+       "4: 5",
+       "X ", "Y", "  2400"},
       {"14:05 X [2] - \x01 at 2400 bps", "14:05", "X ", " ", "  2400"},
-      {"14:05 M\x81LLER\tJ [2] - \x8E" "BO at 2400 bps", "14:05", "M\x81LLER J ", "\x8E" "BO", "  2400"},
-      {"14:05 A NAME OF TWENTY-NINE CHARS@[2] - PLACE at 2400 bps", "14:05", "A NAME OF TWENTY-NINE CHARS\xE0",
-       "PLACE", "  2400"},
+      {"14:05 M\x81LLER\tJ [2] - \x8E"
+       "BO at 2400 bps",
+       "14:05", "M\x81LLER J ",
+       "\x8E"
+       "BO",
+       "  2400"},
+      {"14:05 A NAME OF TWENTY-NINE CHARS@[2] - PLACE at 2400 bps", "14:05", "A NAME OF TWENTY-NINE CHARS\xE0", "PLACE",
+       "  2400"},
   };
   for (const Case& c : cases) {
     Line(c.line);
@@ -114,9 +135,18 @@ TEST_F(Classify, ARowWithCallerCodesKeepsItsLayout) {
   std::vector<std::string> rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
   std::string bar = "@01@\xBA@0F@";
-  EXPECT_EQ(rows[0], bar + "@0A@14:05" + bar + "@0B@" + Padded("\xE0" "0F\xE0 ", 29) + "@0B@" + bar + "@0B@" +
-                         Padded("\xB3" "07", 24) + "@0B@" + bar + "@0E@  2400" + bar + "@0F@  \xE0" "5" + bar +
-                         "@0B@*@0F@@09@*@0F@@0C@*@0F@@0F@*@0F@" + bar);
+  EXPECT_EQ(rows[0], bar + "@0A@14:05" + bar + "@0B@" +
+                         Padded("\xE0"
+                                "0F\xE0 ",
+                                29) +
+                         "@0B@" + bar + "@0B@" +
+                         Padded("\xB3"
+                                "07",
+                                24) +
+                         "@0B@" + bar + "@0E@  2400" + bar +
+                         "@0F@  \xE0"
+                         "5" +
+                         bar + "@0B@*@0F@@09@*@0F@@0C@*@0F@@0F@*@0F@" + bar);
   EXPECT_EQ(rows[0].size(), 195u);
 }
 
@@ -161,10 +191,12 @@ TEST_F(Classify, MinutesBetweenTimeLoggedAndWith) {
 
 TEST_F(Classify, CountersFollowTheExactPhrases) {
   const char* lines[] = {
-      "JOHN downloaded from area 3",    "JOHN UPLOADED via Zmodem",       "JOHN uploaded via Zmodem",
-      "DOOR #: 4 opened",               "Fast Login access",              "Bulletin 1, Bulletin 2",
-      "Birthday Greeting Displayed",    "x [1] - on locally",             "x [2] - y at 9600 bps",
-      "x [2] - y at 28800 bps",         "x [2] - y at 57600 bps",         "x [2] - at 300 bps and at 1200 bps",
+      "JOHN downloaded from area 3", "JOHN UPLOADED via Zmodem",
+      "JOHN uploaded via Zmodem",    "DOOR #: 4 opened",
+      "Fast Login access",           "Bulletin 1, Bulletin 2",
+      "Birthday Greeting Displayed", "x [1] - on locally",
+      "x [2] - y at 9600 bps",       "x [2] - y at 28800 bps",
+      "x [2] - y at 57600 bps",      "x [2] - at 300 bps and at 1200 bps",
       "nothing to see here",
   };
   for (const char* line : lines) Line(line);
@@ -246,12 +278,12 @@ TEST_F(Classify, SkipTextsInACallersNameOrPlaceSkipNothing) {
       {"10:00 EVENTIDE [1] - on locally", true},
       {"10:00 EVENT #1 started", false},
       {"10:00 Waiting: READY FOR CALLS", false},
-      {"10:00 A [3] - X at 2400 bps EVENT", false},         // after the speed
+      {"10:00 A [3] - X at 2400 bps EVENT", false},  // after the speed
       {"10:00 A [3] - X at 2400 bps READY FOR CALLS", false},
-      {"10:00 A [3] - X at 57600 bps; EVENT", false},       // after an unlisted speed too
-      {"EVENT A [3] - X at 2400 bps", false},                 // before position 7
-      {"10:0EVENT [3] - X at 2400 bps", false},               // across position 7
-      {"10:00 EVENT [3] - X 2400 bps", false},                // no speed phrase: no logon line
+      {"10:00 A [3] - X at 57600 bps; EVENT", false},  // after an unlisted speed too
+      {"EVENT A [3] - X at 2400 bps", false},          // before position 7
+      {"10:0EVENT [3] - X at 2400 bps", false},        // across position 7
+      {"10:00 EVENT [3] - X 2400 bps", false},         // no speed phrase: no logon line
   };
   for (const Case& c : cases) {
     LineFindings findings = ClassifyLine(c.line, /*skipping*/ true);
@@ -273,8 +305,8 @@ TEST_F(Classify, EventsMarkTheNextRowAndTheLastColourWins) {
   std::string name = "JOHN DOE" + std::string(21, ' ');
   std::string from = "LAKEVIEW, OH" + std::string(12, ' ');
   auto row = [&](const std::string& colour, const std::string& minutes, const std::string& marks) {
-    return bar + "@0A@14:05" + bar + colour + name + "@0B@" + bar + colour + from + "@0B@" + bar + "@0E@  2400" +
-           bar + "@0F@" + minutes + bar + marks + bar;
+    return bar + "@0A@14:05" + bar + colour + name + "@0B@" + bar + colour + from + "@0B@" + bar + "@0E@  2400" + bar +
+           "@0F@" + minutes + bar + marks + bar;
   };
   std::vector<std::string> expected = {
       row("@4F@", "  26", "@9F@N@0F@@CF@C@0F@@0C@*@0F@@0F@*@0F@"),
@@ -289,8 +321,8 @@ TEST_F(Classify, EventsMarkTheNextRowAndTheLastColourWins) {
 TEST_F(Classify, ARowBeforeAnyLogonHasEmptyCells) {
   Line("Time Logged: 7 with");
   std::string bar = "@01@\xBA@0F@";
-  EXPECT_EQ(Rows(), std::vector<std::string>{bar + "@0A@" + bar + "@0B@@0B@" + bar + "@0B@@0B@" + bar + "@0E@" +
-                                             bar + "@0F@   7" + bar + "@0B@*@0F@@09@*@0F@@0C@*@0F@@0F@*@0F@" + bar});
+  EXPECT_EQ(Rows(), std::vector<std::string>{bar + "@0A@" + bar + "@0B@@0B@" + bar + "@0B@@0B@" + bar + "@0E@" + bar +
+                                             "@0F@   7" + bar + "@0B@*@0F@@09@*@0F@@0C@*@0F@@0F@*@0F@" + bar});
 }
 
 TEST_F(Classify, CountersGoPastSixteenBits) {
@@ -328,12 +360,9 @@ TEST(CellFitting, PadsOrCutsTheEndAndReusesTheCell) {
     std::string right;
   };
   const Case cases[] = {
-      {"300", 6, "300   ", "   300"},
-      {"Local", 6, "Local ", " Local"},
-      {"", 4, "    ", "    "},
-      {"ABCDEFGH", 4, "ABCD", "ABCD"},  // both cut the end, never the start
-      {"ABCD", 4, "ABCD", "ABCD"},
-      {"AB", 0, "", ""},
+      {"300", 6, "300   ", "   300"}, {"Local", 6, "Local ", " Local"},
+      {"", 4, "    ", "    "},        {"ABCDEFGH", 4, "ABCD", "ABCD"},  // both cut the end, never the start
+      {"ABCD", 4, "ABCD", "ABCD"},    {"AB", 0, "", ""},
   };
   RowCell cell;
   LeftAlignText(cell, "left over from an earlier row, longer than any cell", RowCell::room);
@@ -353,8 +382,8 @@ TEST(CellFitting, BlankBpsIsFoundWhereverItStands) {
   };
   constexpr std::size_t none = std::string_view::npos;
   const Case cases[] = {
-      {"at 300 bps", 0, 6},   {" bps", 0, 0},        {"bps", 0, none},      {"xbps bps", 0, 4},
-      {"a bps b bps", 2, 7},  {"a bps b bps", 1, 1}, {"a bps", 2, none},    {"", 0, none},
+      {"at 300 bps", 0, 6},  {" bps", 0, 0},        {"bps", 0, none},   {"xbps bps", 0, 4},
+      {"a bps b bps", 2, 7}, {"a bps b bps", 1, 1}, {"a bps", 2, none}, {"", 0, none},
   };
   for (const Case& c : cases) EXPECT_EQ(FindBlankBps(c.line, c.from), c.at) << c.line << " from " << c.from;
 }

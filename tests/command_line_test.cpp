@@ -13,7 +13,7 @@ TEST(CommandLine, TheArgumentIsMissingWhenAbsentEmptyOrOneBlank) {
     std::vector<const char*> argv;
     bool missing;
   } cases[] = {
-      {{"TOLVAN30"}, true}, {{"TOLVAN30", ""}, true},          {{"TOLVAN30", " "}, true},
+      {{"TOLVAN30"}, true},        {{"TOLVAN30", ""}, true},       {{"TOLVAN30", " "}, true},
       {{"TOLVAN30", "  "}, false}, {{"TOLVAN30", "A.CFG"}, false},
   };
   for (const Case& c : cases) {

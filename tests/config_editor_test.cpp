@@ -101,9 +101,9 @@ TEST_F(ConfigEditor, TheFormScreen) {
   EXPECT_EQ(attribute(1, 1), 0x1B);
   EXPECT_EQ(row(25).substr(22, 36), "[ F1 - Save & Exit \xAE\xAF Esc to Abort ]");
   EXPECT_EQ(attribute(25, 23), 0x4F);
-  const char* labels[] = {"Activity Log..:", "@ Output File.:", "RIP Out File..:", "No. of Headers:",
-                          "Headers Path..:", "BBS Name......:", "SysOp Name....:", "Show Local(YN):",
-                          "Exclude Name 1:", "Exclude Name 2:", "Exclude Name 3:", "Exclude Name 4:"};
+  const char* labels[] = {
+      "Activity Log..:", "@ Output File.:", "RIP Out File..:", "No. of Headers:", "Headers Path..:", "BBS Name......:",
+      "SysOp Name....:", "Show Local(YN):", "Exclude Name 1:", "Exclude Name 2:", "Exclude Name 3:", "Exclude Name 4:"};
   for (int field = 1; field <= 12; ++field) {
     EXPECT_EQ(row(field + 1).substr(1, 17), std::string(labels[field - 1]) + "  ");
     EXPECT_EQ(attribute(field + 1, 2), 0x1E);
@@ -162,9 +162,8 @@ TEST_F(ConfigEditor, NewFileSavedEmptyWithTheSavingBox) {
 }
 
 TEST_F(ConfigEditor, ExistingFileNormalisedOnF1AndUntouchedOnEsc) {
-  const std::string original =
-      DosLines({"c:\\bbs\\act.log  ", "out.bbs", "out.rip", "3", "c:\\hdr", "My BBS  ", "Pat Sysop", "y", "bob",
-                "", "", "", "line thirteen"});
+  const std::string original = DosLines({"c:\\bbs\\act.log  ", "out.bbs", "out.rip", "3", "c:\\hdr", "My BBS  ",
+                                         "Pat Sysop", "y", "bob", "", "", "", "line thirteen"});
   WriteWholeFile("TOLVAN1.CFG", original);
   TestQueueKeys("\x1b");
   ASSERT_EQ(Run({"TOLVAN1.CFG"}), 0);
@@ -174,9 +173,8 @@ TEST_F(ConfigEditor, ExistingFileNormalisedOnF1AndUntouchedOnEsc) {
   SetUp();
   TestQueueExtendedKey(f1);
   ASSERT_EQ(Run({"TOLVAN1.CFG"}), 0);
-  EXPECT_EQ(ReadWholeFile("TOLVAN1.CFG"),
-            DosLines({"C:\\BBS\\ACT.LOG", "OUT.BBS", "OUT.RIP", "3", "C:\\HDR\\", "My BBS", "Pat Sysop", "Y", "BOB",
-                      "", "", ""}));
+  EXPECT_EQ(ReadWholeFile("TOLVAN1.CFG"), DosLines({"C:\\BBS\\ACT.LOG", "OUT.BBS", "OUT.RIP", "3", "C:\\HDR\\",
+                                                    "My BBS", "Pat Sysop", "Y", "BOB", "", "", ""}));
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"TOLVAN1.CFG"});
 }
 
@@ -184,7 +182,7 @@ TEST_F(ConfigEditor, ExistingFileNormalisedOnF1AndUntouchedOnEsc) {
 // rows below, and saved whole by F1 unless their text was edited.
 TEST_F(ConfigEditor, LongValuesAreKept) {
   const std::string logPath = "C:\\BBS\\LOGS\\NODE1\\" + std::string(39, 'A') + "\\ACT.LOG";  // 65 characters
-  const std::string bbsName = "The " + std::string(92, 'x') + " BBS";                            // 100 characters
+  const std::string bbsName = "The " + std::string(92, 'x') + " BBS";                         // 100 characters
   const std::string original =
       DosLines({logPath, "OUT.BBS", "OUT.RIP", "2", "HDR\\", bbsName, "Sysop", "Y", "", "", "", ""});
   ASSERT_EQ(logPath.size(), 65u);
@@ -204,9 +202,8 @@ TEST_F(ConfigEditor, LongValuesAreKept) {
   TestQueueKeys("\b");
   TestQueueExtendedKey(f1);
   ASSERT_EQ(Run({"LONG.CFG"}), 0);
-  EXPECT_EQ(ReadWholeFile("LONG.CFG"),
-            DosLines({logPath.substr(0, 59), "OUT.BBS", "OUT.RIP", "2", "HDR\\", bbsName, "Sysop", "Y", "", "", "",
-                      ""}));
+  EXPECT_EQ(ReadWholeFile("LONG.CFG"), DosLines({logPath.substr(0, 59), "OUT.BBS", "OUT.RIP", "2", "HDR\\", bbsName,
+                                                 "Sysop", "Y", "", "", "", ""}));
 }
 
 // A value exactly as wide as its field is no long value: visited and left
@@ -224,8 +221,9 @@ TEST_F(ConfigEditor, ValuesAsWideAsTheirFieldsAreNormalisedWhenVisited) {
 }
 
 TEST_F(ConfigEditor, FieldsTypedOneAfterAnother) {
-  TestQueueKeys("c:\\bbs\\activity.log\rtoday.bbs\rtoday.rip\r4\rc:\\bbs\\hdr\rGullwing BBS\rOttilie\rn\r"
-                "sysop test\r\r\rlast one");
+  TestQueueKeys(
+      "c:\\bbs\\activity.log\rtoday.bbs\rtoday.rip\r4\rc:\\bbs\\hdr\rGullwing BBS\rOttilie\rn\r"
+      "sysop test\r\r\rlast one");
   TestQueueExtendedKey(f1);
   ASSERT_EQ(Run({"NEW.CFG"}), 0);
   EXPECT_EQ(ReadWholeFile("NEW.CFG"),
@@ -326,8 +324,8 @@ TEST_F(ConfigEditor, UnreadableConfigurationStops) {
 
 // A save that fails half-way leaves the old file as it was and no new one.
 TEST_F(ConfigEditor, FailedSaveKeepsTheOldFile) {
-  const std::string original = DosLines({"OLD.LOG", "OLD.BBS", "OLD.RIP", "2", "OLD\\", "Old BBS", "Old Sysop", "Y",
-                                         "", "", "", ""});
+  const std::string original =
+      DosLines({"OLD.LOG", "OLD.BBS", "OLD.RIP", "2", "OLD\\", "Old BBS", "Old Sysop", "Y", "", "", "", ""});
   WriteWholeFile("TOLVAN1.CFG", original);
   TestQueueKeys("a much longer activity log path than before.log");
   TestQueueExtendedKey(f1);

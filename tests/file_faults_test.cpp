@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <ostream>
-#include <utility>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/config_editor.h"
@@ -83,12 +83,11 @@ void PrintTo(const RunSetup& setup, std::ostream* out) { *out << setup.name; }
 
 const RunSetup oneLog = {"one log", "ACT.LOG", {{"ACT.LOG", log}}};
 // Three logs, the second with the earlier caller, so that the rows are merged.
-const RunSetup threeLogs = {
-    "three logs",
-    "ACT?.LOG",
-    {{"ACT1.LOG", log},
-     {"ACT2.LOG", "09:12 JANE ROE [1] - on locally\r\n09:40 Time Logged: 28 with 92 left\r\n"},
-     {"ACT3.LOG", ""}}};
+const RunSetup threeLogs = {"three logs",
+                            "ACT?.LOG",
+                            {{"ACT1.LOG", log},
+                             {"ACT2.LOG", "09:12 JANE ROE [1] - on locally\r\n09:40 Time Logged: 28 with 92 left\r\n"},
+                             {"ACT3.LOG", ""}}};
 const std::string header = "@0F@ON THE BOARD TODAY\r\n";
 const std::string oldColourPage = "@0F@YESTERDAY'S CALLERS\r\n";
 const std::string oldRipPage = "!|YESTERDAY'S RIP PAGE\r\n";
@@ -261,8 +260,7 @@ TEST_F(FileFaults, EachOperationOfAHistoryRunKeepsTheOldHistoryAndPageOrWholeNew
       ASSERT_NE(number, 0) << "the fault went unreported";
       EXPECT_EQ(TestFileOperations().size(), n) << "the run went on after its fault";
       bool lock = Contains(report, "the directory of");
-      bool written =
-          (historyRead && !lock && Contains(report, " of TOLVANE.HIS")) || Contains(report, " of WEEK.BBS");
+      bool written = (historyRead && !lock && Contains(report, " of TOLVANE.HIS")) || Contains(report, " of WEEK.BBS");
       if (!lock && Contains(report, "close of TOLVANE.HIS")) historyRead = true;
       EXPECT_EQ(number, written ? fault.numberWriting : fault.numberReading);
       EXPECT_TRUE(NamesStepOf(report.substr(report.find(" at ") + 4), fault)) << "the location names another step";

@@ -40,7 +40,7 @@ TEST(DosPaths, ComponentsMatchWithoutRegardToCase) {
       {"C:BBS\\LOGS\\ACTIVITY.LOG", "bbs/logs/activity.log"},
       {"bbs/LOGS\\Activity.Log", "bbs/logs/activity.log"},
       {"MIXED\\NEW.TXT", "Mixed/NEW.TXT"},  // first case variant in byte order
-      {"mixed", "mixed"},                    // an exact match wins
+      {"mixed", "mixed"},                   // an exact match wins
       {"BBS\\MISSING\\NEW.LOG", "bbs/MISSING/NEW.LOG"},
       {"d:WORK.DAT", "WORK.DAT"},
   };
@@ -66,12 +66,19 @@ TEST(DosTextFiles, LinesEndAtCrLfOrBareLfAndTheFileAtItsEndMark) {
       // A Ctrl-Z ends the file only with nothing but Ctrl-Z, CR, LF or NUL
       // after it; elsewhere it is line noise, a byte of its line.
       {"ONE\r\nTW\x1AO\r\nTHREE\r\n", {"ONE", "TW\x1AO", "THREE"}},
-      {"\x1A" "ONE\r\n", {"\x1A" "ONE"}},
+      {"\x1A"
+       "ONE\r\n",
+       {"\x1A"
+        "ONE"}},
       {std::string("ONE\r\n\xFF\xFE\x1A\0 line noise\r\nTWO\r\n", 27),
        {"ONE", std::string("\xFF\xFE\x1A\0 line noise", 15), "TWO"}},
       {"ONE\r\nTWO\x1A", {"ONE", "TWO"}},
       {std::string("ONE\r\nTWO\r\n\x1A\x1A\0\0\r\n\x1A", 15), {"ONE", "TWO"}},
-      {"ONE\x1A\r\n\x1A" "TWO", {"ONE\x1A", "\x1A" "TWO"}},
+      {"ONE\x1A\r\n\x1A"
+       "TWO",
+       {"ONE\x1A",
+        "\x1A"
+        "TWO"}},
       {"\x1A", {}},
       {std::string("A\0B\r\n", 5), {std::string("A\0B", 3)}},
       {"ONE\r\n\r\n", {"ONE", ""}},
@@ -102,16 +109,23 @@ TEST(DosTextFiles, LineEndsAndCtrlZAtTheEndOfABlock) {
     std::string tail;  // bytes from the last one of the first block on
     std::vector<std::string> lines;
   } cases[] = {
-      {"\r\nNEXT\r\n", {"", "NEXT"}},    // CR last in the block, LF first in the next
-      {"x\r\nNEXT", {"x", "NEXT"}},        // CR first in the next block
-      {"\r\x1A", {""}},                   // Ctrl-Z where the LF could be
-      {"\r\x1A" "AFTER", {"", "\x1A" "AFTER"}},
-      {"x\x1A", {"x"}},                    // Ctrl-Z first in the next block
-      {"x\x1A" "AFTER\r\n", {"x\x1A" "AFTER"}},
-      {"\x1A", {""}},                        // Ctrl-Z last in the block
-      {"\rNEXT\r\n", {"", "NEXT"}},       // a CR without LF
-      {"\nNEXT\n", {"", "NEXT"}},         // a bare LF last in the block
-      {"\n\rNEXT", {"", "", "NEXT"}},     // LF last, CR first in the next block
+      {"\r\nNEXT\r\n", {"", "NEXT"}},  // CR last in the block, LF first in the next
+      {"x\r\nNEXT", {"x", "NEXT"}},    // CR first in the next block
+      {"\r\x1A", {""}},                // Ctrl-Z where the LF could be
+      {"\r\x1A"
+       "AFTER",
+       {"",
+        "\x1A"
+        "AFTER"}},
+      {"x\x1A", {"x"}},  // Ctrl-Z first in the next block
+      {"x\x1A"
+       "AFTER\r\n",
+       {"x\x1A"
+        "AFTER"}},
+      {"\x1A", {""}},                  // Ctrl-Z last in the block
+      {"\rNEXT\r\n", {"", "NEXT"}},    // a CR without LF
+      {"\nNEXT\n", {"", "NEXT"}},      // a bare LF last in the block
+      {"\n\rNEXT", {"", "", "NEXT"}},  // LF last, CR first in the next block
       // Ctrl-Z last in the block, more than a block of padding after it,
       // then the end or a byte of a line
       {"\x1A" + std::string(block + 100, '\0') + "\r\n", {""}},
@@ -140,10 +154,10 @@ TEST(DosTextFiles, ALineSeenInTheBufferOutlivesTheTestForTheEnd) {
   while (next.size() < block) next += "NEXT" + std::to_string(next.size()) + "\r\n";
   const std::string files[] = {
       "one\r\ntwo\nthree\rfour",
-      head + "\r\nlas\r\n" + next,      // the line "las" ends the block with its LF
-      head + "\r\nlast\r" + "\n" + next,  // the CR of "last" last in the block
-      head + "\r\nlastw" + "ord\r\n" + next,  // "lastword" runs across
-      head + "\r\nlast\n" + "\r" + next,  // a bare LF last
+      head + "\r\nlas\r\n" + next,                           // the line "las" ends the block with its LF
+      head + "\r\nlast\r" + "\n" + next,                     // the CR of "last" last in the block
+      head + "\r\nlastw" + "ord\r\n" + next,                 // "lastword" runs across
+      head + "\r\nlast\n" + "\r" + next,                     // a bare LF last
       std::string(2 * block - 1, 'y') + "\r" + "\n" + next,  // across a block to a CR that ends the next
   };
   // The lines by the rule: a CR, a CR LF or an LF ends each.
@@ -309,12 +323,27 @@ TEST(FileFaults, TheReportNamesTheOperationAndTheFile) {
     std::function<void()> operation;
     const char* report;
   } cases[] = {
-      {[] { TextReader reader; OpenTextReader(reader, "C:\\BBS\\ACTIVITY.LOG"); },
+      {[] {
+         TextReader reader;
+         OpenTextReader(reader, "C:\\BBS\\ACTIVITY.LOG");
+       },
        "Runtime error 3 at open of C:\\BBS\\ACTIVITY.LOG (/BBS/ACTIVITY.LOG)."},
-      {[] { TextReader reader; OpenTextReader(reader, "LOGS\\ACTIVITY.LOG"); },
+      {[] {
+         TextReader reader;
+         OpenTextReader(reader, "LOGS\\ACTIVITY.LOG");
+       },
        "Runtime error 2 at open of LOGS\\ACTIVITY.LOG (logs/ACTIVITY.LOG)."},
-      {[] { TextReader reader; OpenTextReader(reader, "MISSING.LOG"); }, "Runtime error 2 at open of MISSING.LOG."},
-      {[] { TextWriter writer; CreateTextWriter(writer, "/dev/full"); WriteTextLine(writer, "x"); CloseTextWriter(writer); },
+      {[] {
+         TextReader reader;
+         OpenTextReader(reader, "MISSING.LOG");
+       },
+       "Runtime error 2 at open of MISSING.LOG."},
+      {[] {
+         TextWriter writer;
+         CreateTextWriter(writer, "/dev/full");
+         WriteTextLine(writer, "x");
+         CloseTextWriter(writer);
+       },
        "Runtime error 101 at write of /dev/full."},
   };
   for (const Case& c : cases) {
@@ -338,10 +367,11 @@ TEST(FileExistsSearch, FindsOrdinaryFilesOnly) {
     const char* name;
     bool found;
   } cases[] = {
-      {"HEADERS\\TOLVAN1.HDR", true}, {"c:headers/tolvan1.hdr", true}, {"HEADERS\\TOLVAN?.HDR", true},
-      {"HEADERS\\*.HDR", true},       {"HEADERS\\*.TXT", false},       {"HEADERS", false},
-      {"HEADERS\\.hidden", false},    {"READONLY.CFG", true},          {"NODIR\\TOLVAN1.HDR", false},
-      {"", false},
+      {"HEADERS\\TOLVAN1.HDR", true}, {"c:headers/tolvan1.hdr", true},
+      {"HEADERS\\TOLVAN?.HDR", true}, {"HEADERS\\*.HDR", true},
+      {"HEADERS\\*.TXT", false},      {"HEADERS", false},
+      {"HEADERS\\.hidden", false},    {"READONLY.CFG", true},
+      {"NODIR\\TOLVAN1.HDR", false},  {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(FindFirstFile(c.name), c.found) << c.name;
 }
@@ -349,7 +379,8 @@ TEST(FileExistsSearch, FindsOrdinaryFilesOnly) {
 TEST(FileExistsSearch, ListsTheMatchingFilesInByteOrderOfTheirNames) {
   ScopedWorkDirectory work;
   std::filesystem::create_directories("LOGS/NODE3.LOG");  // a directory that matches
-  for (const char* name : {"LOGS/node2.log", "LOGS/NODE1.LOG", "LOGS/Node10.log", "LOGS/.NODE4.LOG", "LOGS/NODES.TXT"}) {
+  for (const char* name :
+       {"LOGS/node2.log", "LOGS/NODE1.LOG", "LOGS/Node10.log", "LOGS/.NODE4.LOG", "LOGS/NODES.TXT"}) {
     WriteWholeFile(name, "x");
   }
   std::filesystem::create_symlink("NODE1.LOG", "LOGS/NODE5.LOG");
@@ -367,8 +398,10 @@ TEST(FileExistsSearch, ListsTheMatchingFilesInByteOrderOfTheirNames) {
       {"NOWHERE\\*.LOG", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchingFiles(c.name), c.matches) << c.name;
-  for (const auto& [name, wild] : {std::pair{"C:\\LOGS\\NODE*.LOG", true}, {"LOGS\\NODE?", true},
-                                   {"LOG?\\NODE1.LOG", false}, {"ACTIVITY.LOG", false}}) {
+  for (const auto& [name, wild] : {std::pair{"C:\\LOGS\\NODE*.LOG", true},
+                                   {"LOGS\\NODE?", true},
+                                   {"LOG?\\NODE1.LOG", false},
+                                   {"ACTIVITY.LOG", false}}) {
     EXPECT_EQ(HasWildcard(name), wild) << name;
   }
 }
@@ -690,7 +723,10 @@ TEST(FileIdentity, AnOutputNamingAnInputIsRefused) {
       {"OTHER.BBS", "", 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(StopNumber([&c] { RefuseCreateOverFiles(c.output, {"UNRELATED.TXT", c.input}); }), c.number)
+    EXPECT_EQ(StopNumber([&c] {
+                RefuseCreateOverFiles(c.output, {"UNRELATED.TXT", c.input});
+              }),
+              c.number)
         << c.output << " over " << c.input;
   }
 }
@@ -704,7 +740,8 @@ TEST(DirectoryLocks, AFailedLockNamesTheDirectory) {
   chmod(".", 0777);
   std::filesystem::create_directories("NODES");
   chmod("NODES", 0333);
-  std::string expected = "Runtime error 5 at lock of the directory of NODES\\WORK.DAT (" + std::filesystem::canonical(work.path).string() + "/NODES).";
+  std::string expected = "Runtime error 5 at lock of the directory of NODES\\WORK.DAT (" +
+                         std::filesystem::canonical(work.path).string() + "/NODES).";
   int result = StopNumberUnprivileged([&expected] {
     try {
       DirectoryLock lock;

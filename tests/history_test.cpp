@@ -89,26 +89,40 @@ TEST(HistoryScan, CountsTheCallsOfEachHourFromTheLogonLines) {
     std::vector<std::pair<int, std::int64_t>> hours;  // the hours with calls
   };
   const Case cases[] = {
-      {"two calls at nine, one at 23", 'Y',
+      {"two calls at nine, one at 23",
+       'Y',
        "09:02 A B [1] - X at 2400 bps\r\n09:59 C D [2] - Y at 14400 bps\r\n23:10 E F [3] - Z at 300 bps\r\n"
        "23:11 E F Time Logged: 1 with 5 left\r\n",
-       3, {{9, 2}, {23, 1}}},
+       3,
+       {{9, 2}, {23, 1}}},
       {"a local logon is a call", 'Y', "14:05 SYSOP [1] - on locally\r\n", 1, {{14, 1}}},
-      {"a local logon hidden is none", 'N', "14:05 SYSOP [1] - on locally\r\n10:00 A [1] - B at 9600 bps\r\n", 1,
+      {"a local logon hidden is none",
+       'N',
+       "14:05 SYSOP [1] - on locally\r\n10:00 A [1] - B at 9600 bps\r\n",
+       1,
        {{10, 1}}},
       {"an unlisted speed is a call", 'Y', "08:00 A [1] - B at 28800 bps\r\n", 1, {{8, 1}}},
       {"a skipped line counts nothing", 'Y', "18:00 A [1] - B at 2400 bps EVENT\r\n18:01 READY FOR CALLS\r\n", 0, {}},
-      {"a skip text in a caller's name and place skips nothing", 'Y',
-       "10:00 RUTH LEVENTHAL [20] - EVENTIDE, VA at 14400 bps\r\n10:01 EVENT 1 started\r\n", 1, {{10, 1}}},
-      {"the last line is counted even with a skip text", 'Y',
+      {"a skip text in a caller's name and place skips nothing",
+       'Y',
+       "10:00 RUTH LEVENTHAL [20] - EVENTIDE, VA at 14400 bps\r\n10:01 EVENT 1 started\r\n",
+       1,
+       {{10, 1}}},
+      {"the last line is counted even with a skip text",
+       'Y',
        "18:01 READY FOR CALLS\r\n18:02 A [1] - B at 2400 bps EVENT",
-       1, {{18, 1}}},
+       1,
+       {{18, 1}}},
       // A call on a line without a readable time: at the hour of the
       // nearest line before it with one, else of the first after it, else 00.
       {"a logon line broken by a stray LF", 'Y', "10:00 A [1] - B\nat 9600 bps\r\n11:00 X\r\n", 1, {{10, 1}}},
       {"a time past 23:59", 'Y', "09:00 X\r\n24:05 A [1] - B at 2400 bps\r\n", 1, {{9, 1}}},
-      {"no time before the call", 'Y', "A [1] - B at 2400 bps\r\nC [1] - D at 2400 bps\r\n11:00 X\r\n"
-       "12:00 E [1] - F at 2400 bps\r\n", 3, {{11, 2}, {12, 1}}},
+      {"no time before the call",
+       'Y',
+       "A [1] - B at 2400 bps\r\nC [1] - D at 2400 bps\r\n11:00 X\r\n"
+       "12:00 E [1] - F at 2400 bps\r\n",
+       3,
+       {{11, 2}, {12, 1}}},
       {"a log without any time", 'Y', "A [1] - B at 2400 bps\r\n", 1, {{0, 1}}},
       {"an event line is no call", 'Y', "09:00 Off by DROPPING CARRIER\r\n09:00 New user added\r\n", 0, {}},
   };
@@ -150,8 +164,9 @@ TEST(HistoryScan, GivesTheAnalysersFiguresAndWritesNoRows) {
   ScopedWorkDirectory work;
   std::string log;
   for (int call = 0; call < 1000; ++call) {  // rows past the writer's buffer
-    log += "10:00 JOHN DOE [2] - LAKEVIEW at 2400 bps\r\n10:01 Off by DROPPING CARRIER\r\n"
-           "10:02 JOHN DOE Time Logged: 2 with 58 left\r\n10:03 JOHN DOE downloaded from Files\r\n";
+    log +=
+        "10:00 JOHN DOE [2] - LAKEVIEW at 2400 bps\r\n10:01 Off by DROPPING CARRIER\r\n"
+        "10:02 JOHN DOE Time Logged: 2 with 58 left\r\n10:03 JOHN DOE downloaded from Files\r\n";
   }
   log += ReadWholeFile(fixture + "activity.log");
   WriteWholeFile("ACTIVITY.LOG", log);
@@ -210,11 +225,13 @@ TEST_F(HistoryProgram, KeepsADayALineAndReplacesItsOwnDay) {
   EXPECT_EQ(Kept().back(), "1996-02-29 7");
   std::vector<std::string> lines = CrLfLines(ReadWholeFile(defaultHistoryName));
   EXPECT_TRUE(lines[0].starts_with("date,baud300,baud1200,")) << lines[0];
-  EXPECT_TRUE(lines[0].ends_with(",birthdays,hour00,hour01,hour02,hour03,hour04,hour05,hour06,hour07,hour08,hour09,"
-                                 "hour10,hour11,hour12,hour13,hour14,hour15,hour16,hour17,hour18,hour19,hour20,"
-                                 "hour21,hour22,hour23"));
-  EXPECT_EQ(lines.back(), "1996-02-29,0,0,7,0,0,0,0,0,0,0,0,7,0,0,0,0,0,0,0,0,0,0,0,0,"
-                          "0,0,0,0,0,0,0,0,0,0,7,0,0,0,0,0,0,0,0,0,0,0,0,0");
+  EXPECT_TRUE(
+      lines[0].ends_with(",birthdays,hour00,hour01,hour02,hour03,hour04,hour05,hour06,hour07,hour08,hour09,"
+                         "hour10,hour11,hour12,hour13,hour14,hour15,hour16,hour17,hour18,hour19,hour20,"
+                         "hour21,hour22,hour23"));
+  EXPECT_EQ(lines.back(),
+            "1996-02-29,0,0,7,0,0,0,0,0,0,0,0,7,0,0,0,0,0,0,0,0,0,0,0,0,"
+            "0,0,0,0,0,0,0,0,0,0,7,0,0,0,0,0,0,0,0,0,0,0,0,0");
 }
 
 TEST_F(HistoryProgram, KeepsAtMost400Days) {
@@ -243,7 +260,8 @@ TEST_F(HistoryProgram, KeepsAtMost400Days) {
 
 TEST_F(HistoryProgram, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
   const std::string header = CrLfLines(ReadWholeFile(fixture + "history.his"))[0];
-  const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+  const std::string zeros =
+      ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
   struct Case {
     const char* what;
     std::string file;
@@ -262,7 +280,11 @@ TEST_F(HistoryProgram, RefusesEachDamagedHistoryNamingItsLineAndLeavesIt) {
        "line 2 of TOLVANE.HIS: field 2 has a double quote that does not enclose it whole"},
       {"a quote unclosed", header + "\r\n\"1995-03-01" + zeros + "\r\n",
        "line 2 of TOLVANE.HIS: field 1 has a double quote that does not enclose it whole"},
-      {"a byte order mark past the start", header + "\r\n\xEF\xBB\xBF" "1995-03-01" + zeros + "\r\n",
+      {"a byte order mark past the start",
+       header +
+           "\r\n\xEF\xBB\xBF"
+           "1995-03-01" +
+           zeros + "\r\n",
        "line 2 of TOLVANE.HIS: the line holds a byte order mark (EF BB BF), which only the file's start may"},
       {"UTF-16 text", "\xFF\xFE" + header + "\r\n",
        "line 1 of TOLVANE.HIS: the file is UTF-16 text (it begins with a byte order mark FF FE or FE FF), not a "
@@ -349,10 +371,21 @@ TEST_F(HistoryProgram, ReadsASpreadsheetsSaveAndKeepsItsForm) {
 TEST_F(HistoryProgram, RefusesAWrongCommandLine) {
   WriteWholeFile("ACTIVITY.LOG", "");
   const std::vector<std::vector<std::string>> wrong = {
-      {"--days", "0", "T.CFG"}, {"--days", "32", "T.CFG"}, {"--days", "x", "T.CFG"}, {"--days", "-1", "T.CFG"},
-      {"--days", "007", "T.CFG"}, {"T.CFG", "--days"}, {"--json", "-o", "P.BBS", "T.CFG"}, {"-x", "T.CFG"},
-      {"T.CFG", "U.CFG"}, {"--days", "7"}, {""}, {"--history", "", "T.CFG"}, {"-o", "", "T.CFG"},
-      {"--html", "--json", "T.CFG"}, {"--json", "--html", "-o", "P.HTM", "T.CFG"},
+      {"--days", "0", "T.CFG"},
+      {"--days", "32", "T.CFG"},
+      {"--days", "x", "T.CFG"},
+      {"--days", "-1", "T.CFG"},
+      {"--days", "007", "T.CFG"},
+      {"T.CFG", "--days"},
+      {"--json", "-o", "P.BBS", "T.CFG"},
+      {"-x", "T.CFG"},
+      {"T.CFG", "U.CFG"},
+      {"--days", "7"},
+      {""},
+      {"--history", "", "T.CFG"},
+      {"-o", "", "T.CFG"},
+      {"--html", "--json", "T.CFG"},
+      {"--json", "--html", "-o", "P.HTM", "T.CFG"},
   };
   for (const std::vector<std::string>& arguments : wrong) {
     EXPECT_EQ(RunHistoryWith(arguments), 1) << arguments[0];
@@ -457,12 +490,12 @@ TEST_F(HistoryProgram, WritesTheKeptDaysAsJsonOrWithDaysThoseOfThePage) {
 
 // A 29th of February is kept in a leap year only: 2000, not 1900 or 2100.
 TEST_F(HistoryProgram, KeepsTheLeapDayOfACenturyDivisibleBy400) {
-  const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+  const std::string zeros =
+      ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
   const std::string header = CrLfLines(ReadWholeFile(fixture + "history.his"))[0];
   WriteWholeFile(defaultHistoryName, header + "\r\n2000-02-29" + zeros + "\r\n");
   EXPECT_EQ(Kept(), (std::vector<std::string>{"2000-02-29 0"}));
 }
-
 
 // The fixture's history and today's log, and the files they give.
 TEST_F(HistoryProgram, WritesThePageAndTheHistoryOfTheFixture) {
@@ -575,8 +608,8 @@ TEST_F(HistoryProgram, NoRecordShowsTheHistoryAsItStands) {
   int code = RunHistoryWith({"--no-record", "--json", "T.CFG"});
   std::string json = testing::internal::GetCapturedStdout();
   ASSERT_EQ(code, 0) << LastStopReport();
-  EXPECT_NE(json.find("\"date\": \"1995-03-03\", \"baud300\": 0, \"baud1200\": 0, \"baud2400\": 2"),
-            std::string::npos) << json;
+  EXPECT_NE(json.find("\"date\": \"1995-03-03\", \"baud300\": 0, \"baud1200\": 0, \"baud2400\": 2"), std::string::npos)
+      << json;
   EXPECT_NE(json.find("\"date\": \"1995-03-04\""), std::string::npos) << json;
   EXPECT_EQ(json.find("1995-03-05"), std::string::npos) << json;
   ASSERT_EQ(RunHistoryWith({"--no-record", "--date", "1995-03-04", "--days", "2", "-o", "PAGE.BBS", "T.CFG"}), 0)
@@ -609,7 +642,8 @@ TEST(HistoryPage, ScalesEachDaysBarToTheBusiestDay) {
     std::vector<HistoryDay> window;
     auto count = static_cast<int>(c.calls.size());
     for (int k = 0; k < count; ++k) {
-      window.push_back(Day(DateOfDayNumber(DayNumber(fixtureDay) - count + 1 + k), c.calls[static_cast<std::size_t>(k)]));
+      window.push_back(
+          Day(DateOfDayNumber(DayNumber(fixtureDay) - count + 1 + k), c.calls[static_cast<std::size_t>(k)]));
     }
     std::vector<TableRow> rows = TableRows(HistoryPageLines(run.settings, window, fixtureDay, count));
     ASSERT_EQ(rows.size(), c.calls.size() + 3);  // the head, the days, total and average
@@ -692,7 +726,8 @@ TEST(HistoryPage, MarksAFigureTooWideForItsCellRatherThanCutIt) {
     std::vector<HistoryDay> window = {Day(DateOfDayNumber(DayNumber(fixtureDay) - 1), c.calls[0]),
                                       Day(fixtureDay, c.calls[1])};
     std::vector<std::string> figures;
-    for (const TableRow& row : TableRows(HistoryPageLines(run.settings, window, fixtureDay, 2))) figures.push_back(row.counts[0]);
+    for (const TableRow& row : TableRows(HistoryPageLines(run.settings, window, fixtureDay, 2)))
+      figures.push_back(row.counts[0]);
     EXPECT_EQ(figures, (std::vector<std::string>{"Calls", c.figures[0], c.figures[1], c.figures[2], c.figures[3]}));
   }
   HistoryDay busy = Day(fixtureDay, 12345);
@@ -705,7 +740,7 @@ TEST(HistoryPage, DrawsEachHoursCallsInHalfBlockStepsOfTheBusiestHour) {
   TestResetPlatform();
   HistoryRun run = UseSettings('Y');
   struct Case {
-    std::vector<std::pair<int, std::int64_t>> hours;  // the hours with calls
+    std::vector<std::pair<int, std::int64_t>> hours;   // the hours with calls
     std::vector<std::pair<int, std::string>> columns;  // their columns
     std::string scale;
   };
@@ -780,18 +815,23 @@ TEST(HistoryJson, GivesTheDaysWithTheirCountersByNameAndTheirHours) {
   day.counters.birthdays = 1;
   day.hours[0] = 1;
   day.hours[23] = 1;
-  const std::string counts = "\"baud300\": 0, \"baud1200\": 0, \"baud2400\": 2, \"baud4800\": 0, \"baud9600\": 0, "
-                             "\"baud14400\": 0, \"baud16800\": 0, \"baud19200\": 0, \"baud38400\": 0, "
-                             "\"baud57600\": 0, \"localLogons\": 0, \"totalCalls\": 2, \"carrierDrops\": 0, "
-                             "\"exceededTime\": 0, \"sleepers\": 0, \"newUsers\": 0, \"newsReads\": 0, "
-                             "\"bulletins\": 0, \"uploads\": 0, \"downloads\": 0, \"statsViews\": 0, "
-                             "\"fastLogons\": 0, \"doorsRun\": 0, \"birthdays\": ";
+  const std::string counts =
+      "\"baud300\": 0, \"baud1200\": 0, \"baud2400\": 2, \"baud4800\": 0, \"baud9600\": 0, "
+      "\"baud14400\": 0, \"baud16800\": 0, \"baud19200\": 0, \"baud38400\": 0, "
+      "\"baud57600\": 0, \"localLogons\": 0, \"totalCalls\": 2, \"carrierDrops\": 0, "
+      "\"exceededTime\": 0, \"sleepers\": 0, \"newUsers\": 0, \"newsReads\": 0, "
+      "\"bulletins\": 0, \"uploads\": 0, \"downloads\": 0, \"statsViews\": 0, "
+      "\"fastLogons\": 0, \"doorsRun\": 0, \"birthdays\": ";
   EXPECT_EQ(HistoryJson({day, Day({1995, 3, 5, 0}, 2)}, LocalsHidden(run.settings)),
             "{\n  \"localLogonsShown\": false,\n  \"days\": [\n"
-            "    {\"date\": \"1995-03-04\", " + counts + "1, \"hours\": [1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-            "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1]},\n"
-            "    {\"date\": \"1995-03-05\", " + counts + "0, \"hours\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-            "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}\n  ]\n}\n");
+            "    {\"date\": \"1995-03-04\", " +
+                counts +
+                "1, \"hours\": [1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1]},\n"
+                "    {\"date\": \"1995-03-05\", " +
+                counts +
+                "0, \"hours\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+                "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}\n  ]\n}\n");
   run = UseSettings('Y');
   EXPECT_EQ(HistoryJson({}, LocalsHidden(run.settings)), "{\n  \"localLogonsShown\": true,\n  \"days\": []\n}\n");
 }
@@ -852,23 +892,36 @@ TEST(HistoryCallers, GivesTheColourPagesRowsOneCallAtATime) {
     std::vector<std::pair<std::string, std::string>> logs;
     std::vector<std::string> calls;
   };
-  const std::string a = "09:02 ANNA BELL [1] - OSLO at 2400 bps\r\n09:05 New user added\r\n"
-                        "09:30 ANNA BELL Time Logged: 28 with 2 left\r\n";
+  const std::string a =
+      "09:02 ANNA BELL [1] - OSLO at 2400 bps\r\n09:05 New user added\r\n"
+      "09:30 ANNA BELL Time Logged: 28 with 2 left\r\n";
   const std::string sysop = "10:00 KARI SYSOP [1] - on locally\r\n10:09 KARI SYSOP Time Logged: 9 with 51 left\r\n";
   const Case cases[] = {
-      {"one log, the marks of each call", "ACTIVITY.LOG", 'Y', "",
+      {"one log, the marks of each call",
+       "ACTIVITY.LOG",
+       'Y',
+       "",
        {{"ACTIVITY.LOG", a + "11:00 BO CAT [1] - at 28800 bps\r\n11:02 Off by DROPPING CARRIER\r\n"
                              "11:03 EXCEEDED their time\r\n11:03 BO CAT Time Logged: 3 with 0 left\r\n"
                              "12:00 DOT [1] - RENO at 300 bps\r\n12:20 Auto logoff for NO ACTIVITY\r\n"
                              "12:20 DOT Time Logged: 20 with 1 left"}},
-       {"09:02|ANNA BELL|OSLO|2400|28|N|", "11:00|BO CAT|<A Distant Planet>|28800|3|CX|",
-        "12:00|DOT|RENO|300|20|S|"}},
-      {"hidden locals still listed, an excluded caller not", "ACTIVITY.LOG", 'N', "ANNA",
-       {{"ACTIVITY.LOG", a + sysop}}, {"10:00|KARI SYSOP|<A Distant Planet>|Local|9||"}},
-      {"a row before any logon, an EVENT line skipped", "ACTIVITY.LOG", 'Y', "",
+       {"09:02|ANNA BELL|OSLO|2400|28|N|", "11:00|BO CAT|<A Distant Planet>|28800|3|CX|", "12:00|DOT|RENO|300|20|S|"}},
+      {"hidden locals still listed, an excluded caller not",
+       "ACTIVITY.LOG",
+       'N',
+       "ANNA",
+       {{"ACTIVITY.LOG", a + sysop}},
+       {"10:00|KARI SYSOP|<A Distant Planet>|Local|9||"}},
+      {"a row before any logon, an EVENT line skipped",
+       "ACTIVITY.LOG",
+       'Y',
+       "",
        {{"ACTIVITY.LOG", "08:00 X Time Logged: 5 with 1 left\r\n08:01 EVENT Time Logged: 6\r\n" + a}},
        {"||||5||", "09:02|ANNA BELL|OSLO|2400|28|N|"}},
-      {"node logs merged by time, ties to the first", "NODE?.LOG", 'Y', "",
+      {"node logs merged by time, ties to the first",
+       "NODE?.LOG",
+       'Y',
+       "",
        {{"NODE2.LOG", "09:02 EVE [2] - RIGA at 9600 bps\r\n09:10 EVE Time Logged: 8 with 1 left\r\n" + sysop},
         {"NODE1.LOG", a}},
        {"09:02|ANNA BELL|OSLO|2400|28|N|NODE1", "09:02|EVE|RIGA|9600|8||NODE2",
@@ -897,8 +950,9 @@ TEST(HistoryJson, GivesTheCallersOfTheDayAfterTheDays) {
   ScopedWorkDirectory work;
   TestResetPlatform();
   HistoryRun run = UseSettings('Y');
-  WriteWholeFile("ACTIVITY.LOG", "09:02 \"&'\\<b>@x [1] - M\x84LAR\x7F at 2400 bps\r\n09:05 New user added\r\n"
-                                 "09:06 Off by DROPPING CARRIER\r\n09:30 X Time Logged: 28 with 2 left\r\n");
+  WriteWholeFile("ACTIVITY.LOG",
+                 "09:02 \"&'\\<b>@x [1] - M\x84LAR\x7F at 2400 bps\r\n09:05 New user added\r\n"
+                 "09:06 Off by DROPPING CARRIER\r\n09:30 X Time Logged: 28 with 2 left\r\n");
   DayCallers callers;
   OpenDayCallers(callers, run);
   HistoryOutput output;
@@ -906,11 +960,12 @@ TEST(HistoryJson, GivesTheCallersOfTheDayAfterTheDays) {
   WriteHistoryJson(output, {}, LocalsHidden(run.settings), fixtureDay, &callers);
   CloseHistoryOutput(output);
   CloseDayCallers(callers);
-  EXPECT_EQ(ReadWholeFile("OUT.JSN"),
-            "{\n  \"localLogonsShown\": true,\n  \"days\": [],\n  \"callers\": {\"date\": \"1995-03-05\", \"calls\": [\n"
-            "    {\"time\": \"09:02\", \"name\": \"\\\"&'\\\\<b>\xCE\xB1x\", \"place\": \"M\xC3\xA4LAR\", "
-            "\"speed\": \"2400\", \"minutes\": \"28\", \"marks\": [\"newUser\", \"droppedCarrier\"], \"node\": null}\n"
-            "  ]}\n}\n");
+  EXPECT_EQ(
+      ReadWholeFile("OUT.JSN"),
+      "{\n  \"localLogonsShown\": true,\n  \"days\": [],\n  \"callers\": {\"date\": \"1995-03-05\", \"calls\": [\n"
+      "    {\"time\": \"09:02\", \"name\": \"\\\"&'\\\\<b>\xCE\xB1x\", \"place\": \"M\xC3\xA4LAR\", "
+      "\"speed\": \"2400\", \"minutes\": \"28\", \"marks\": [\"newUser\", \"droppedCarrier\"], \"node\": null}\n"
+      "  ]}\n}\n");
 }
 
 TEST(HistoryDates, CountDaysAndWeekdaysAcrossMonthsAndLeapYears) {
@@ -919,8 +974,8 @@ TEST(HistoryDates, CountDaysAndWeekdaysAcrossMonthsAndLeapYears) {
     std::int64_t number;
   };
   const Case cases[] = {
-      {{1970, 1, 1, 4}, 0},        {{1995, 3, 5, 0}, 9194},     {{1996, 2, 29, 4}, 9555},
-      {{2000, 3, 1, 3}, 11017},    {{2026, 12, 24, 4}, 20811},  {{1969, 12, 31, 3}, -1},
+      {{1970, 1, 1, 4}, 0},     {{1995, 3, 5, 0}, 9194},    {{1996, 2, 29, 4}, 9555},
+      {{2000, 3, 1, 3}, 11017}, {{2026, 12, 24, 4}, 20811}, {{1969, 12, 31, 3}, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DayNumber(c.date), c.number) << DateText(c.date);

@@ -77,30 +77,77 @@ struct KeyRow {
 // Every form each terminal sends, modified forms included.
 constexpr KeyRow keyRows[] = {
     // Cursor keys: xterm and the Linux console, then cursor-key mode (and tmux).
-    {"\x1b[A", up}, {"\x1b[B", down}, {"\x1b[C", right}, {"\x1b[D", left},
-    {"\x1bOA", up}, {"\x1bOB", down}, {"\x1bOC", right}, {"\x1bOD", left},
+    {"\x1b[A", up},
+    {"\x1b[B", down},
+    {"\x1b[C", right},
+    {"\x1b[D", left},
+    {"\x1bOA", up},
+    {"\x1bOB", down},
+    {"\x1bOC", right},
+    {"\x1bOD", left},
     // Modified cursor keys: only Ctrl on Left and Right counts.
-    {"\x1b[1;2A", up}, {"\x1b[1;3B", down}, {"\x1b[1;5A", up}, {"\x1b[1;2D", left}, {"\x1b[1;3C", right},
-    {"\x1b[1;5D", ctrlLeft}, {"\x1b[1;5C", ctrlRight}, {"\x1b[1;6D", ctrlLeft}, {"\x1b[1;7C", ctrlRight},
+    {"\x1b[1;2A", up},
+    {"\x1b[1;3B", down},
+    {"\x1b[1;5A", up},
+    {"\x1b[1;2D", left},
+    {"\x1b[1;3C", right},
+    {"\x1b[1;5D", ctrlLeft},
+    {"\x1b[1;5C", ctrlRight},
+    {"\x1b[1;6D", ctrlLeft},
+    {"\x1b[1;7C", ctrlRight},
     {"\x1b[1;8D", ctrlLeft},
     // rxvt's Ctrl+Left and Ctrl+Right.
-    {"\x1bOd", ctrlLeft}, {"\x1bOc", ctrlRight},
+    {"\x1bOd", ctrlLeft},
+    {"\x1bOc", ctrlRight},
     // Home and End: xterm, cursor-key mode, VT220 (tmux, Linux console), rxvt.
-    {"\x1b[H", home}, {"\x1bOH", home}, {"\x1b[1~", home}, {"\x1b[7~", home},
-    {"\x1b[F", end}, {"\x1bOF", end}, {"\x1b[4~", end}, {"\x1b[8~", end},
-    {"\x1b[1;5H", home}, {"\x1b[1;2F", end},
+    {"\x1b[H", home},
+    {"\x1bOH", home},
+    {"\x1b[1~", home},
+    {"\x1b[7~", home},
+    {"\x1b[F", end},
+    {"\x1bOF", end},
+    {"\x1b[4~", end},
+    {"\x1b[8~", end},
+    {"\x1b[1;5H", home},
+    {"\x1b[1;2F", end},
     // The editing block, plain and modified.
-    {"\x1b[2~", insert}, {"\x1b[3~", del}, {"\x1b[5~", pageUp}, {"\x1b[6~", pageDown},
-    {"\x1b[3;5~", del}, {"\x1b[5;2~", pageUp}, {"\x1b[6;5~", pageDown},
+    {"\x1b[2~", insert},
+    {"\x1b[3~", del},
+    {"\x1b[5~", pageUp},
+    {"\x1b[6~", pageDown},
+    {"\x1b[3;5~", del},
+    {"\x1b[5;2~", pageUp},
+    {"\x1b[6;5~", pageDown},
     // F1-F4: xterm and tmux, rxvt and others, the Linux console, modified.
-    {"\x1bOP", f1}, {"\x1bOQ", f2}, {"\x1bOR", f3}, {"\x1bOS", f4},
-    {"\x1b[11~", f1}, {"\x1b[12~", f2}, {"\x1b[13~", f3}, {"\x1b[14~", f4},
-    {"\x1b[[A", f1}, {"\x1b[[B", f2}, {"\x1b[[C", f3}, {"\x1b[[D", f4},
-    {"\x1b[1;5P", f1}, {"\x1b[1;2Q", f2}, {"\x1b[1;3R", f3}, {"\x1b[1;5S", f4},
+    {"\x1bOP", f1},
+    {"\x1bOQ", f2},
+    {"\x1bOR", f3},
+    {"\x1bOS", f4},
+    {"\x1b[11~", f1},
+    {"\x1b[12~", f2},
+    {"\x1b[13~", f3},
+    {"\x1b[14~", f4},
+    {"\x1b[[A", f1},
+    {"\x1b[[B", f2},
+    {"\x1b[[C", f3},
+    {"\x1b[[D", f4},
+    {"\x1b[1;5P", f1},
+    {"\x1b[1;2Q", f2},
+    {"\x1b[1;3R", f3},
+    {"\x1b[1;5S", f4},
     // F5-F12.
-    {"\x1b[15~", f5}, {"\x1b[[E", f5}, {"\x1b[15;5~", f5},
-    {"\x1b[17~", f6}, {"\x1b[18~", f7}, {"\x1b[19~", f8}, {"\x1b[20~", f9}, {"\x1b[21~", f10},
-    {"\x1b[23~", f11}, {"\x1b[24~", f12}, {"\x1b[21;2~", f10}, {"\x1b[24;5~", f12},
+    {"\x1b[15~", f5},
+    {"\x1b[[E", f5},
+    {"\x1b[15;5~", f5},
+    {"\x1b[17~", f6},
+    {"\x1b[18~", f7},
+    {"\x1b[19~", f8},
+    {"\x1b[20~", f9},
+    {"\x1b[21~", f10},
+    {"\x1b[23~", f11},
+    {"\x1b[24~", f12},
+    {"\x1b[21;2~", f10},
+    {"\x1b[24;5~", f12},
     {"\x1b[Z", shiftTab},
 };
 
@@ -211,7 +258,9 @@ TEST(KeyDecoder, AltKeyGivesNoKey) {
   ExpectRows({
       {"\x1bx", ""},
       {"\x1bxy", "'y'"},
-      {"\x1b" "1", ""},
+      {"\x1b"
+       "1",
+       ""},
       {"\x1b\r", ""},
       {"\x1b\x7f", ""},
       {"\x1b\xc3\xa9z", "'z'"},
@@ -222,29 +271,14 @@ TEST(KeyDecoder, AltKeyGivesNoKey) {
 // Each is swallowed whole and the 'x' after it decoded as usual.
 TEST(KeyDecoder, UnknownSequencesAreSwallowed) {
   ExpectRows({
-      {"\x1b[99~x", "'x'"},
-      {"\x1b[1;5Yx", "'x'"},
-      {"\x1b[Gx", "'x'"},
-      {"\x1b[2Ax", "'x'"},
-      {"\x1b[1;0Ax", "'x'"},
-      {"\x1b[1;Ax", "'x'"},
-      {"\x1b[1;5;2Ax", "'x'"},
-      {"\x1b[;5Ax", "'x'"},
-      {"\x1b[3;=~x", "'x'"},
-      {"\x1b[?1;2cx", "'x'"},
-      {"\x1b[>0;276;0cx", "'x'"},
-      {"\x1b[ Ax", "'x'"},
-      {"\x1b[1 ;5Dx", "'x'"},
-      {"\x1b[2 qx", "'x'"},
-      {"\x1bOzx", "'x'"},
-      {"\x1bO5x", "'x'"},
-      {"\x1b[[Zx", "'x'"},
-      {"\x1b[<0;1Mx", "'x'"},
-      {"\x1b[<0;1;2;3Mx", "'x'"},
-      {"\x1b[<0;1;2Xx", "'x'"},
-      {"\x1b[<?;1;2Mx", "'x'"},
-      {"\x1b[<0;;2Mx", "'x'"},
-      {"\x1b[<0;1;999999Mx", "'x'"},
+      {"\x1b[99~x", "'x'"},       {"\x1b[1;5Yx", "'x'"},         {"\x1b[Gx", "'x'"},
+      {"\x1b[2Ax", "'x'"},        {"\x1b[1;0Ax", "'x'"},         {"\x1b[1;Ax", "'x'"},
+      {"\x1b[1;5;2Ax", "'x'"},    {"\x1b[;5Ax", "'x'"},          {"\x1b[3;=~x", "'x'"},
+      {"\x1b[?1;2cx", "'x'"},     {"\x1b[>0;276;0cx", "'x'"},    {"\x1b[ Ax", "'x'"},
+      {"\x1b[1 ;5Dx", "'x'"},     {"\x1b[2 qx", "'x'"},          {"\x1bOzx", "'x'"},
+      {"\x1bO5x", "'x'"},         {"\x1b[[Zx", "'x'"},           {"\x1b[<0;1Mx", "'x'"},
+      {"\x1b[<0;1;2;3Mx", "'x'"}, {"\x1b[<0;1;2Xx", "'x'"},      {"\x1b[<?;1;2Mx", "'x'"},
+      {"\x1b[<0;;2Mx", "'x'"},    {"\x1b[<0;1;999999Mx", "'x'"},
   });
 }
 
@@ -296,28 +330,30 @@ TEST(KeyDecoder, EndlessCsiKeepsPendingSmall) {
 
 TEST(KeyDecoder, Utf8Characters) {
   ExpectRows({
-      {"\xc3\xa9", "char 0x82"},                 // U+00E9
-      {"\xe2\x96\x91", "char 0xB0"},             // U+2591
+      {"\xc3\xa9", "char 0x82"},      // U+00E9
+      {"\xe2\x96\x91", "char 0xB0"},  // U+2591
       {"\xe2\x95\x94\xe2\x95\x90", "char 0xC9, char 0xCD"},
-      {"\xc2\xa0", "char 0xFF"},                 // no-break space
-      {"\xe2\x98\xba", "char 0x01"},             // U+263A, the PC glyph of code 1
-      {"\xe2\x82\xac", "refused"},               // U+20AC
-      {"\xf0\x9f\x98\x80", "refused"},           // U+1F600
-      {"a\xe2\x82\xac" "b", "'a', refused, 'b'"},
+      {"\xc2\xa0", "char 0xFF"},        // no-break space
+      {"\xe2\x98\xba", "char 0x01"},    // U+263A, the PC glyph of code 1
+      {"\xe2\x82\xac", "refused"},      // U+20AC
+      {"\xf0\x9f\x98\x80", "refused"},  // U+1F600
+      {"a\xe2\x82\xac"
+       "b",
+       "'a', refused, 'b'"},
   });
 }
 
 TEST(KeyDecoder, MalformedUtf8IsRefusedPartByPart) {
   ExpectRows({
-      {"\x80x", "refused, 'x'"},                             // stray continuation
+      {"\x80x", "refused, 'x'"},  // stray continuation
       {"\xbf\xbf", "refused, refused"},
-      {"\xc3x", "refused, 'x'"},                             // lead without continuation
+      {"\xc3x", "refused, 'x'"},  // lead without continuation
       {"\xe2\x96x", "refused, 'x'"},
       {"\xc3\x1b[A", "refused, key 72"},
       {"\xc3\xc3\xa9", "refused, char 0x82"},
-      {"\xc0\x80", "refused, refused"},                      // overlong NUL
-      {"\xe0\x81\x81", "refused, refused, refused"},         // overlong 'A'
-      {"\xed\xa0\x80", "refused, refused, refused"},         // surrogate
+      {"\xc0\x80", "refused, refused"},                            // overlong NUL
+      {"\xe0\x81\x81", "refused, refused, refused"},               // overlong 'A'
+      {"\xed\xa0\x80", "refused, refused, refused"},               // surrogate
       {"\xf4\x90\x80\x80", "refused, refused, refused, refused"},  // past U+10FFFF
       {"\xf8x", "refused, 'x'"},
       {"\xffx", "refused, 'x'"},
@@ -352,31 +388,34 @@ std::string DecodeSingleByte(const char32_t* characters, std::string_view bytes)
 TEST(KeyDecoder, SingleByteLocaleCharacters) {
   const SingleByteSets sets;
   const BytesRow latin1Rows[] = {
-      {"\xe9", "char 0x82"},                    // e acute
-      {"\xc4\xe4", "char 0x8E, char 0x84"},     // A and a umlaut, not UTF-8 here
-      {"\xa0", "char 0xFF"},                    // no-break space
-      {"\xa4", "refused"},                      // currency sign: not in code page 437
-      {"\x80", "refused"},                      // a C1 control
+      {"\xe9", "char 0x82"},                 // e acute
+      {"\xc4\xe4", "char 0x8E, char 0x84"},  // A and a umlaut, not UTF-8 here
+      {"\xa0", "char 0xFF"},                 // no-break space
+      {"\xa4", "refused"},                   // currency sign: not in code page 437
+      {"\x80", "refused"},                   // a C1 control
       {"\xe9\x1b[A\xfc", "char 0x82, key 72, char 0x81"},
-      {"\x1b\xe9x", "'x'"},                     // Alt with e acute: no key
+      {"\x1b\xe9x", "'x'"},  // Alt with e acute: no key
       {"ab\r", "'a', 'b', char 0x0D"},
   };
   for (const BytesRow& row : latin1Rows) {
     SCOPED_TRACE(testing::PrintToString(std::string(row.bytes)));
     EXPECT_EQ(DecodeSingleByte(sets.latin1, row.bytes), row.events);
   }
-  EXPECT_EQ(DecodeSingleByte(sets.ascii, "\xe9" "a"), "refused, 'a'");
+  EXPECT_EQ(DecodeSingleByte(sets.ascii,
+                             "\xe9"
+                             "a"),
+            "refused, 'a'");
 }
 
 TEST(KeyDecoder, MouseReports) {
   ExpectRows({
-      {"\x1b[<0;10;5M", "mouse 0 10 5"},          // left press
-      {"\x1b[<0;10;5m", "release 0 10 5"},        // left release
-      {"\x1b[<2;1;1M", "mouse 2 1 1"},            // right press
-      {"\x1b[<35;80;25M", "mouse 35 80 25"},      // motion, no button
-      {"\x1b[<32;3;4M", "mouse 32 3 4"},          // motion, left held
-      {"\x1b[<64;12;7M", "mouse 64 12 7"},        // wheel up
-      {"\x1b[<65;12;7M", "mouse 65 12 7"},        // wheel down
+      {"\x1b[<0;10;5M", "mouse 0 10 5"},      // left press
+      {"\x1b[<0;10;5m", "release 0 10 5"},    // left release
+      {"\x1b[<2;1;1M", "mouse 2 1 1"},        // right press
+      {"\x1b[<35;80;25M", "mouse 35 80 25"},  // motion, no button
+      {"\x1b[<32;3;4M", "mouse 32 3 4"},      // motion, left held
+      {"\x1b[<64;12;7M", "mouse 64 12 7"},    // wheel up
+      {"\x1b[<65;12;7M", "mouse 65 12 7"},    // wheel down
       {"\x1b[<0;300;120M", "mouse 0 300 120"},
       {"\x1b[<0;1;1Mx\x1b[<0;1;1m", "mouse 0 1 1, 'x', release 0 1 1"},
   });
@@ -391,8 +430,8 @@ TEST(KeyDecoder, MixedInputInOrder) {
 // same events as one read, and the decoder waits at every split.
 TEST(KeyDecoder, SequencesSplitAcrossReads) {
   constexpr std::string_view sequences[] = {
-      "\x1b[A", "\x1bOP", "\x1b[1;5D", "\x1b[24;2~", "\x1b[[E", "\x1b[<35;80;25M", "\xe2\x96\x91", "\xf0\x9f\x98\x80",
-      "\x1b\xc3\xa9",
+      "\x1b[A",          "\x1bOP",       "\x1b[1;5D",        "\x1b[24;2~",   "\x1b[[E",
+      "\x1b[<35;80;25M", "\xe2\x96\x91", "\xf0\x9f\x98\x80", "\x1b\xc3\xa9",
   };
   for (std::string_view sequence : sequences) {
     std::string whole = Decode(std::string(sequence) + "x");

@@ -1,9 +1,9 @@
 // One page from the logs of every node: a wildcard in configuration line 1
 // reads each matching log in turn, classified as a run over it alone would
 // classify it, and the callers table merges their rows by logon time.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +80,8 @@ std::vector<std::string> CountCells(const std::string& page) {
     if (!statistics || !line.starts_with(separator)) continue;
     for (std::size_t at = separator.size(); at + 12 <= line.size(); at += 12 + separator.size()) {
       std::string cell = line.substr(at, 12);
-      cells.push_back(cell.substr(cell.find_first_not_of(' '), cell.find_last_not_of(' ') - cell.find_first_not_of(' ') + 1));
+      cells.push_back(
+          cell.substr(cell.find_first_not_of(' '), cell.find_last_not_of(' ') - cell.find_first_not_of(' ') + 1));
     }
   }
   return cells;
@@ -129,7 +130,8 @@ TEST_F(NodeLogs, RowsAreMergedByTimeEachAsItsLogAloneMakesIt) {
   ASSERT_EQ(Run(Config("NODE?.LOG")), 0) << LastStopReport();
   const std::pair<int, int> merged[] = {{1, 0}, {3, 0}, {2, 0}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {1, 3}};
   std::vector<std::string> expected;
-  for (const auto& [node, row] : merged) expected.push_back(alone[static_cast<std::size_t>(node - 1)][static_cast<std::size_t>(row)]);
+  for (const auto& [node, row] : merged)
+    expected.push_back(alone[static_cast<std::size_t>(node - 1)][static_cast<std::size_t>(row)]);
   EXPECT_EQ(TableRows(ReadWholeFile("OUT.BBS")), expected);
   EXPECT_FALSE(PathExistsForTest("WORK.DAT"));
 }

@@ -16,7 +16,7 @@
 namespace {
 
 struct OutputCase {
-  const char* name;               // directory under tests/fixtures
+  const char* name;  // directory under tests/fixtures
   CalendarDate date;
   std::vector<int> draws;         // progress style, header, RIP variant (0s redrawn)
   std::vector<int> bounds;        // the n of each RandomBelow call
@@ -38,14 +38,19 @@ struct OutputCase {
 // busy:   counters past 32767, BBS and sysop texts longer than their fields,
 //         a minutes text without "with".
 const OutputCase cases[] = {
-    {"calls", {1996, 2, 22, 4}, {0, 9, 0, 1}, {6, 12, 4, 4}, "activity.log", "TOLVAN10.HDR",
-     "TODAY.BBS", "TODAY.RIP"},
-    {"header", {1994, 12, 31, 6}, {2, 1, 2}, {6, 3, 4}, "node2.log", "HDR/TOLVAN2.HDR",
-     "TODAY2.BBS", "TODAY2.RIP"},
-    {"empty", {2000, 1, 11, 2}, {5, 0, 3}, {6, 1, 4}, "EMPTY.LOG", nullptr, "TODAY3.BBS",
-     "TODAY3.RIP"},
-    {"busy", {2001, 9, 23, 0}, {0, 0, 0, 0, 2}, {6, 1, 4, 4, 4}, "owl.log", nullptr,
-     "TODAY4.BBS", "TODAY4.RIP", "23:59 NIGHT OWL [1] - DUSKWATER at 2400 bps\r\n", 32770},
+    {"calls", {1996, 2, 22, 4}, {0, 9, 0, 1}, {6, 12, 4, 4}, "activity.log", "TOLVAN10.HDR", "TODAY.BBS", "TODAY.RIP"},
+    {"header", {1994, 12, 31, 6}, {2, 1, 2}, {6, 3, 4}, "node2.log", "HDR/TOLVAN2.HDR", "TODAY2.BBS", "TODAY2.RIP"},
+    {"empty", {2000, 1, 11, 2}, {5, 0, 3}, {6, 1, 4}, "EMPTY.LOG", nullptr, "TODAY3.BBS", "TODAY3.RIP"},
+    {"busy",
+     {2001, 9, 23, 0},
+     {0, 0, 0, 0, 2},
+     {6, 1, 4, 4, 4},
+     "owl.log",
+     nullptr,
+     "TODAY4.BBS",
+     "TODAY4.RIP",
+     "23:59 NIGHT OWL [1] - DUSKWATER at 2400 bps\r\n",
+     32770},
 };
 
 void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
@@ -83,12 +88,10 @@ TEST(DisplayFiles, DateLineOrdinals) {
     int day;
     const char* text;
   } cases[] = {
-      {1, "Wednesday, March 1st, 1995"},   {2, "Wednesday, March 2nd, 1995"},
-      {3, "Wednesday, March 3rd, 1995"},   {4, "Wednesday, March 4th, 1995"},
-      {11, "Wednesday, March 11th, 1995"}, {12, "Wednesday, March 12th, 1995"},
-      {13, "Wednesday, March 13th, 1995"}, {21, "Wednesday, March 21st, 1995"},
-      {22, "Wednesday, March 22nd, 1995"}, {23, "Wednesday, March 23rd, 1995"},
-      {31, "Wednesday, March 31st, 1995"},
+      {1, "Wednesday, March 1st, 1995"},   {2, "Wednesday, March 2nd, 1995"},   {3, "Wednesday, March 3rd, 1995"},
+      {4, "Wednesday, March 4th, 1995"},   {11, "Wednesday, March 11th, 1995"}, {12, "Wednesday, March 12th, 1995"},
+      {13, "Wednesday, March 13th, 1995"}, {21, "Wednesday, March 21st, 1995"}, {22, "Wednesday, March 22nd, 1995"},
+      {23, "Wednesday, March 23rd, 1995"}, {31, "Wednesday, March 31st, 1995"},
   };
   for (const Case& c : cases) {
     TestSetDate({1995, 3, c.day, 3});
@@ -189,8 +192,6 @@ TEST(DisplayFiles, TheColourPageTakesTheRowsWrittenNotWorkDatsName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, OutputFiles, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<OutputCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,9 +9,18 @@
 
 namespace {
 
-const std::vector<std::string_view> phrases = {
-    "READY FOR CALLS", "EVENT", "on locally", "0 bps", "7 bps", "downloaded from", "DOOR #:",
-    "Bulletin", "Birthday Greeting Displayed", "Off by DROPPING CARRIER", "Time Logged:", "EVENTS"};
+const std::vector<std::string_view> phrases = {"READY FOR CALLS",
+                                               "EVENT",
+                                               "on locally",
+                                               "0 bps",
+                                               "7 bps",
+                                               "downloaded from",
+                                               "DOOR #:",
+                                               "Bulletin",
+                                               "Birthday Greeting Displayed",
+                                               "Off by DROPPING CARRIER",
+                                               "Time Logged:",
+                                               "EVENTS"};
 
 PhraseSet MakeSet() {
   PhraseSet set;
@@ -32,9 +41,9 @@ TEST(PhraseSearch, FindsWhatASearchForEachPhraseFinds) {
   const std::string cases[] = {
       "",
       "EVEN",
-      "EVENT",                    // the whole text, from an even position
-      "xEVENT",                   // from an odd one
-      "xxEVENTS",                 // one phrase inside another
+      "EVENT",     // the whole text, from an even position
+      "xEVENT",    // from an odd one
+      "xxEVENTS",  // one phrase inside another
       "12:00 READY FOR CALLS",
       "at 300 bps, at 57 bps",
       "Bulletin Birthday Greeting Displaye",  // the second one cut short at the end

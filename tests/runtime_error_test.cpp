@@ -13,8 +13,7 @@
 namespace {
 
 TEST(RuntimeErrorReport, TheLocationCannotDriveTheTerminal) {
-  constexpr ReportCharset single = ReportCharset::singleByte, utf8 = ReportCharset::utf8,
-                          ascii = ReportCharset::ascii;
+  constexpr ReportCharset single = ReportCharset::singleByte, utf8 = ReportCharset::utf8, ascii = ReportCharset::ascii;
   struct Case {
     const char* what;
     std::string location;
@@ -28,7 +27,9 @@ TEST(RuntimeErrorReport, TheLocationCannotDriveTheTerminal) {
       {"an escape sequence", "open of \x1B[2J\x1B]0;X\x07.LOG", single, "open of \\x1B[2J\\x1B]0;X\\x07.LOG"},
       {"a NUL does not cut the report", std::string("open of A\0B.LOG", 15), utf8, "open of A\\x00B.LOG"},
       {"CR, LF, tab and 127", "open of \r\n\t\x7F", utf8, "open of \\x0D\\x0A\\x09\\x7F"},
-      {"bytes from 0xA0 in a set of one byte a character, C1 controls escaped", "open of M\x81LLER\xC9\x9B" "[2J\xA0.LOG",
+      {"bytes from 0xA0 in a set of one byte a character, C1 controls escaped",
+       "open of M\x81LLER\xC9\x9B"
+       "[2J\xA0.LOG",
        single, "open of M\\x81LLER\xC9\\x9B[2J\xA0.LOG"},
       {"the same in UTF-8: not characters", "open of M\x81LLER\xC9.LOG", utf8, "open of M\\x81LLER\\xC9.LOG"},
       {"valid UTF-8 of two, three and four bytes", "open of \xC3\xA9 \xE2\x95\x94 \xF0\x9F\x98\x80", utf8,
@@ -36,10 +37,8 @@ TEST(RuntimeErrorReport, TheLocationCannotDriveTheTerminal) {
       {"the same in ASCII", "open of \xC3\xA9", ascii, "open of \\xC3\\xA9"},
       {"overlong forms", "\xC0\xAF \xE0\x80\xAF \xF0\x80\x80\xAF", utf8,
        "\\xC0\\xAF \\xE0\\x80\\xAF \\xF0\\x80\\x80\\xAF"},
-      {"a surrogate, past U+10FFFF", "\xED\xA0\x80 \xF4\x90\x80\x80", utf8,
-       "\\xED\\xA0\\x80 \\xF4\\x90\\x80\\x80"},
-      {"a character cut short, at the end and before a blank", "\xE2\x95 \xE2\x95", utf8,
-       "\\xE2\\x95 \\xE2\\x95"},
+      {"a surrogate, past U+10FFFF", "\xED\xA0\x80 \xF4\x90\x80\x80", utf8, "\\xED\\xA0\\x80 \\xF4\\x90\\x80\\x80"},
+      {"a character cut short, at the end and before a blank", "\xE2\x95 \xE2\x95", utf8, "\\xE2\\x95 \\xE2\\x95"},
       {"C1 controls in UTF-8, but not the character after them", "\xC2\x9B[2J \xC2\x80 \xC2\xA0", utf8,
        "\\xC2\\x9B[2J \\xC2\\x80 \xC2\xA0"},
   };
@@ -57,12 +56,9 @@ TEST(RuntimeErrorReport, TheCharsetOfTheLocaleIsTheScreens) {
     const char* locale;
     ReportCharset charset;
   } cases[] = {
-      {"C.UTF-8", ReportCharset::utf8},
-      {"C", ReportCharset::ascii},
-      {"POSIX", ReportCharset::ascii},
-      {"xx_NOWHERE.UTF-8", ReportCharset::utf8},
-      {"xx_NOWHERE.utf8", ReportCharset::utf8},
-      {"xx_NOWHERE.ISO-8859-1", ReportCharset::ascii},
+      {"C.UTF-8", ReportCharset::utf8},         {"C", ReportCharset::ascii},
+      {"POSIX", ReportCharset::ascii},          {"xx_NOWHERE.UTF-8", ReportCharset::utf8},
+      {"xx_NOWHERE.utf8", ReportCharset::utf8}, {"xx_NOWHERE.ISO-8859-1", ReportCharset::ascii},
   };
   const char* saved = std::getenv("LC_ALL");
   std::string before = saved == nullptr ? "" : saved;
@@ -83,18 +79,17 @@ TEST(RuntimeErrorReport, TheCharsetOfTheLocaleIsTheScreens) {
   }
 }
 
-
 // Standard error's line gives each number's meaning after it, the report
 // otherwise as it is; a number without words keeps the bare report.
 TEST(RuntimeErrorReport, TheLineOnStandardErrorSaysWhatTheNumberMeans) {
   const std::pair<int, const char*> meanings[] = {
-      {2, "file not found"},   {3, "path not found"},  {4, "too many open files"},    {5, "access denied"},
+      {2, "file not found"},    {3, "path not found"},     {4, "too many open files"},      {5, "access denied"},
       {100, "disk read error"}, {101, "disk write error"}, {106, "invalid numeric format"},
   };
   for (const auto& [number, words] : meanings) {
     RuntimeStop stop{number, "open of C:\\ACT\x1B.LOG (/ACT\x1B.LOG)"};
-    EXPECT_EQ(RuntimeErrorLine(stop, ReportCharset::utf8),
-              "Runtime error " + std::to_string(number) + " (" + words + ") at open of C:\\ACT\\x1B.LOG (/ACT\\x1B.LOG).");
+    EXPECT_EQ(RuntimeErrorLine(stop, ReportCharset::utf8), "Runtime error " + std::to_string(number) + " (" + words +
+                                                               ") at open of C:\\ACT\\x1B.LOG (/ACT\\x1B.LOG).");
     EXPECT_EQ(RuntimeErrorReport(stop, ReportCharset::utf8),
               "Runtime error " + std::to_string(number) + " at open of C:\\ACT\\x1B.LOG (/ACT\\x1B.LOG).");
   }

@@ -1,6 +1,8 @@
 // A run in a directory that other local users may write, tried as one of
 // them would: a planted link, a page they made in advance, a pipe for a
 // page; and what a killed run leaves there.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -8,8 +10,6 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <grp.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,32 +105,32 @@ TEST(PlantedLinks, AreFollowedOnlyWhereTheirOwnerMayBeTrusted) {
   struct Case {
     const char* what;
     mode_t directoryMode;
-    uid_t owner;      // the shared directory's
+    uid_t owner;  // the shared directory's
     uid_t linkOwner;
-    const char* link;    // in the shared directory
-    const char* target;  // of the link
+    const char* link;     // in the shared directory
+    const char* target;   // of the link
     const char* written;  // the path given to the writer
     const char* page;     // where the page is written when the link is followed
     int number;
   } cases[] = {
       {"another user's link, sticky directory open to all", 01777, 0, otherUser, "TODAY.BBS", "../real/SECRET",
        "SHARED\\TODAY.BBS", "real/SECRET", 5},
-      {"another user's link to no file yet", 01777, 0, otherUser, "TODAY.BBS", "../real/PLANTED",
-       "SHARED\\TODAY.BBS", "real/PLANTED", 5},
+      {"another user's link to no file yet", 01777, 0, otherUser, "TODAY.BBS", "../real/PLANTED", "SHARED\\TODAY.BBS",
+       "real/PLANTED", 5},
       {"another user's link on the way", 01777, 0, otherUser, "PAGES", "../real", "SHARED\\PAGES\\SECRET",
        "real/SECRET", 5},
-      {"another user's link, sticky directory open to its group", 01770, 0, otherUser, "TODAY.BBS",
-       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
-      {"a group member's link, directory of the group not sticky", 02775, 0, otherUser, "TODAY.BBS",
-       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"another user's link, sticky directory open to its group", 01770, 0, otherUser, "TODAY.BBS", "../real/SECRET",
+       "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"a group member's link, directory of the group not sticky", 02775, 0, otherUser, "TODAY.BBS", "../real/SECRET",
+       "SHARED\\TODAY.BBS", "real/SECRET", 5},
       {"another user's link, directory open to all", 0777, 0, otherUser, "TODAY.BBS", "../real/SECRET",
        "SHARED\\TODAY.BBS", "real/SECRET", 5},
-      {"another user's link, directory only its owner writes", 01755, 0, otherUser, "TODAY.BBS",
-       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"another user's link, directory only its owner writes", 01755, 0, otherUser, "TODAY.BBS", "../real/SECRET",
+       "SHARED\\TODAY.BBS", "real/SECRET", 5},
       {"the directory owner's link where others may write it", 01777, directoryOwner, directoryOwner, "TODAY.BBS",
        "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
-      {"the directory owner's link where its group may write it", 0775, directoryOwner, directoryOwner,
-       "TODAY.BBS", "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
+      {"the directory owner's link where its group may write it", 0775, directoryOwner, directoryOwner, "TODAY.BBS",
+       "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 5},
       {"the directory owner's link where only they write", 0755, directoryOwner, directoryOwner, "TODAY.BBS",
        "../real/SECRET", "SHARED\\TODAY.BBS", "real/SECRET", 0},
       {"the directory owner's link to no file yet", 0755, directoryOwner, directoryOwner, "TODAY.BBS",
@@ -182,8 +182,9 @@ TEST(PlantedLinks, StopBothProgramsAtTheCreate) {
   TestResetPlatform();
   TestQueueRandom({0, 0, 1});
   EXPECT_EQ(RunAnalyserWith("T.CFG"), 5);
-  EXPECT_EQ(LastStopReport(), "Runtime error 5 at create of SHARED\\TODAY.RIP (shared/TODAY.RIP): the link "
-                              "shared/TODAY.RIP is another user's and is not followed.");
+  EXPECT_EQ(LastStopReport(),
+            "Runtime error 5 at create of SHARED\\TODAY.RIP (shared/TODAY.RIP): the link "
+            "shared/TODAY.RIP is another user's and is not followed.");
   EXPECT_EQ(ReadWholeFile("SECRET"), "secret\r\n");
   EXPECT_EQ(DirectoryListing("shared"), "TODAY.RIP ");
 
@@ -216,22 +217,36 @@ TEST(ReplacedOwners, AreKeptOnlyWhereTheyGiveThePageToNobodyNew) {
   } cases[] = {
       {"another user's page in ours", 0, 0, {otherUser, otherUser, 0644}, {0, 0, 0644}},
       {"another user's set-id page in ours", 0, 0, {otherUser, otherUser, 06755}, {0, 0, 0755}},
-      {"the directory owner's page", directoryOwner, directoryGroup, {directoryOwner, directoryGroup, 0640},
+      {"the directory owner's page",
+       directoryOwner,
+       directoryGroup,
+       {directoryOwner, directoryGroup, 0640},
        {directoryOwner, directoryGroup, 0640}},
-      {"the directory owner's set-id page", directoryOwner, directoryGroup, {directoryOwner, directoryGroup, 06755},
+      {"the directory owner's set-id page",
+       directoryOwner,
+       directoryGroup,
+       {directoryOwner, directoryGroup, 06755},
        {directoryOwner, directoryGroup, 0755}},
       {"our own set-id page", directoryOwner, directoryGroup, {0, 0, 06755}, {0, 0, 06755}},
-      {"another user's page of the directory's group", directoryOwner, directoryGroup,
-       {otherUser, directoryGroup, 02664}, {0, directoryGroup, 0644}},
-      {"another user's set-id page of the directory's group", directoryOwner, directoryGroup,
-       {otherUser, directoryGroup, 06755}, {0, directoryGroup, 0755}},
+      {"another user's page of the directory's group",
+       directoryOwner,
+       directoryGroup,
+       {otherUser, directoryGroup, 02664},
+       {0, directoryGroup, 0644}},
+      {"another user's set-id page of the directory's group",
+       directoryOwner,
+       directoryGroup,
+       {otherUser, directoryGroup, 06755},
+       {0, directoryGroup, 0755}},
       {"our page of a group neither ours nor the directory's", 0, 0, {0, directoryGroup, 0664}, {0, 0, 0644}},
       {"another user's page of our group", directoryOwner, directoryGroup, {otherUser, 0, 04644}, {0, 0, 0644}},
       {"another user's page open to all", 0, 0, {otherUser, otherUser, 0666}, {0, 0, 0644}},
-      {"another user's page open to all in a shared directory", 0, 0, {otherUser, otherUser, 01777},
-       {0, 0, 01755}},
-      {"the directory owner's page open to all", directoryOwner, directoryGroup,
-       {directoryOwner, directoryGroup, 0666}, {directoryOwner, directoryGroup, 0666}},
+      {"another user's page open to all in a shared directory", 0, 0, {otherUser, otherUser, 01777}, {0, 0, 01755}},
+      {"the directory owner's page open to all",
+       directoryOwner,
+       directoryGroup,
+       {directoryOwner, directoryGroup, 0666},
+       {directoryOwner, directoryGroup, 0666}},
       {"our page open to all", directoryOwner, directoryGroup, {0, 0, 0666}, {0, 0, 0666}},
   };
   for (const Case& c : cases) {
@@ -446,7 +461,7 @@ TEST(StagingFiles, AKilledRunsAreRemovedAndOneStillWritingFinishes) {
   WriteWholeFile("PAGE.BBS", "old\r\n");
   // A writer that has begun the page, says so, and then waits for a word
   // to finish it.
-  auto startWriter = [](int (&told)[2], int (&go)[2]) {
+  auto startWriter = [](int(&told)[2], int(&go)[2]) {
     EXPECT_EQ(pipe(told), 0);
     EXPECT_EQ(pipe(go), 0);
     pid_t child = fork();
@@ -581,8 +596,7 @@ TEST(PlantedLinks, ThisUsersAndRootsAreFollowedEverywhere) {
 // user's link, is a header that is not there.
 TEST(PlantedInputs, AreRefusedOrPassedOverAndNeverWaitedFor) {
   ScopedWorkDirectory work;
-  const std::string config =
-      "ACT.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n";
+  const std::string config = "ACT.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n";
   WriteWholeFile("T.CFG", config);
   WriteWholeFile("ACT.LOG", "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n");
   WriteWholeFile("SECRET", "the secret\r\n");
@@ -620,8 +634,7 @@ TEST(PlantedInputs, AreRefusedOrPassedOverAndNeverWaitedFor) {
 TEST(PlantedInputs, AWildcardPassesOverWhatWasPlantedAmongTheLogs) {
   if (geteuid() != 0) GTEST_SKIP() << "links of other users are made by root";
   ScopedWorkDirectory work;
-  WriteWholeFile("T.CFG",
-                 "NODE*.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n");
+  WriteWholeFile("T.CFG", "NODE*.LOG\r\nTODAY.BBS\r\nTODAY.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n");
   WriteWholeFile("NODE1.LOG", "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n14:31 JOHN DOE Time Logged: 26\r\n");
   WriteWholeFile("SECRET", "15:00 MARY ROE [3] - SECRETVILLE at 9600 bps\r\n15:31 MARY ROE Time Logged: 26\r\n");
   std::filesystem::create_symlink("SECRET", "NODE7.LOG");

@@ -262,7 +262,7 @@ TEST_F(Screen, SequentialTextWrapsAndScrollsInsideTheTextWindow) {
   EXPECT_EQ(TestScreenRow(22).substr(2, 6), "line 8");
   EXPECT_EQ(TestScreenRow(23).substr(2, 76), std::string(76, ' '));  // the cursor's row
   EXPECT_EQ(TestScreenRow(24).substr(1, 3), "\xC8\xCD\xCD");         // the frame stays
-  WriteText(std::string(76, 'x'));  // a full row moves the cursor on at once
+  WriteText(std::string(76, 'x'));                                   // a full row moves the cursor on at once
   EXPECT_EQ(CursorColumn(), 1);
   EXPECT_EQ(TestScreenRow(21).substr(2, 6), "line 8");
   EXPECT_EQ(TestScreenRow(22).substr(2, 76), std::string(76, 'x'));
@@ -344,7 +344,7 @@ TEST_F(Screen, ABlockLeftOfColumnOneUnderAScrolledWindow) {
 TEST_F(Screen, HeldLinesAreThoseOfWriteTextWhenAnythingLooks) {
   struct Case {
     int startColumn, startRow, lines, length;
-  } cases[] = {{1, 1, 3, 10}, {1, 5, 3, 10}, {1, 1, 8, 37}, {1, 1, 9, 20}, {1, 3, 30, 5},
+  } cases[] = {{1, 1, 3, 10},  {1, 5, 3, 10}, {1, 1, 8, 37}, {1, 1, 9, 20}, {1, 3, 30, 5},
                {1, 2, 11, 38}, {1, 2, 4, 50}, {4, 2, 12, 6}, {1, 1, 5, 0}};
   struct Look {
     const char* name;
@@ -354,9 +354,21 @@ TEST_F(Screen, HeldLinesAreThoseOfWriteTextWhenAnythingLooks) {
       {"a row outside the window", [] { TestScreenRow(2); }},
       {"a text", [] { WriteText("after"); }},
       {"a line end", [] { WriteLineEnd(); }},
-      {"an attribute", [] { SetTextAttribute(0x4F); WriteText("red"); }},
-      {"the cursor", [] { MoveCursor(CursorColumn() + 2, CursorRow() > 1 ? CursorRow() - 1 : 1); WriteText("m"); }},
-      {"a new window", [] { SetTextWindow(5, 12, 30, 14); WriteText("new"); }},
+      {"an attribute",
+       [] {
+         SetTextAttribute(0x4F);
+         WriteText("red");
+       }},
+      {"the cursor",
+       [] {
+         MoveCursor(CursorColumn() + 2, CursorRow() > 1 ? CursorRow() - 1 : 1);
+         WriteText("m");
+       }},
+      {"a new window",
+       [] {
+         SetTextWindow(5, 12, 30, 14);
+         WriteText("new");
+       }},
       {"a clear", [] { ClearTextWindow(); }},
   };
   auto screenAfter = [](const Case& c, const Look& look, bool held) {
@@ -366,7 +378,8 @@ TEST_F(Screen, HeldLinesAreThoseOfWriteTextWhenAnythingLooks) {
     SetTextAttribute(0x1E);
     MoveCursor(c.startColumn, c.startRow);
     for (int k = 0; k < c.lines; ++k) {
-      std::string line = std::to_string(k) + std::string(static_cast<std::size_t>(c.length), static_cast<char>('a' + k % 26));
+      std::string line =
+          std::to_string(k) + std::string(static_cast<std::size_t>(c.length), static_cast<char>('a' + k % 26));
       line.resize(static_cast<std::size_t>(c.length));
       if (held) {
         WriteLine(line);

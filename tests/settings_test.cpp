@@ -23,10 +23,9 @@ TEST(ReadSettings, HeaderCountIsReadWithinLineFour) {
     const char* line4;
     std::optional<int> count;  // none: stops with error 106
   } cases[] = {
-      {"3", 3},          {" 3 word", 3},  {"\t+7", 7},          {"-2", -2},        {"$1F", 31},
-      {"", 0},           {"   ", 0},      {"70000", 4464},      {"2147483647", -1}, {"$FFFFFFFF", -1},
-      {"3X", {}},        {"-", {}},       {"X", {}},            {"$", {}},          {"2147483648", {}},
-      {"$100000000", {}},
+      {"3", 3},   {" 3 word", 3},  {"\t+7", 7},        {"-2", -2},         {"$1F", 31}, {"", 0},
+      {"   ", 0}, {"70000", 4464}, {"2147483647", -1}, {"$FFFFFFFF", -1},  {"3X", {}},  {"-", {}},
+      {"X", {}},  {"$", {}},       {"2147483648", {}}, {"$100000000", {}},
   };
   for (const Case& c : cases) {
     WriteWholeFile("T.CFG", ConfigWith(c.line4, "Y"));
@@ -105,8 +104,8 @@ TEST(ConfigFile, LoadUpperCasesAllButTheCountAndTheNames) {
   WriteWholeFile("T.CFG", ConfigWith("2 ", "y") + "line thirteen\r\n");
   ConfigValues values;
   LoadConfigFile("T.CFG", values);
-  ConfigValues expected = {"C:\\BBS\\ACT.LOG", "OUT.BBS", "OUT.RIP", "2 ", "C:\\HDR", "My Bbs",
-                           "Sys Op",          "Y",       "NAME ONE", "NAME TWO", "",    "FOUR"};
+  ConfigValues expected = {"C:\\BBS\\ACT.LOG", "OUT.BBS", "OUT.RIP",  "2 ",       "C:\\HDR", "My Bbs",
+                           "Sys Op",           "Y",       "NAME ONE", "NAME TWO", "",        "FOUR"};
   EXPECT_EQ(values, expected);
   ConfigValues untouched;
   LoadConfigFile("MISSING.CFG", untouched);
@@ -121,8 +120,7 @@ TEST(ConfigFile, SaveWritesTheTwelveNormalisedLines) {
 
   ConfigValues values = {"A.LOG   ", "B", "C", "", "C:\\BBS\\HDR", "Bbs  ", "Op", "N", "X", "", "", "Z "};
   SaveConfigFile("NEW.CFG", values);
-  EXPECT_EQ(ReadWholeFile("NEW.CFG"),
-            "A.LOG\r\nB\r\nC\r\n1\r\nC:\\BBS\\HDR\\\r\nBbs\r\nOp\r\nN\r\nX\r\n\r\n\r\nZ\r\n");
+  EXPECT_EQ(ReadWholeFile("NEW.CFG"), "A.LOG\r\nB\r\nC\r\n1\r\nC:\\BBS\\HDR\\\r\nBbs\r\nOp\r\nN\r\nX\r\n\r\n\r\nZ\r\n");
   EXPECT_EQ(values[4], "C:\\BBS\\HDR\\");
 }
 

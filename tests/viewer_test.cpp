@@ -33,7 +33,8 @@ std::vector<int> CellAttributes(const PageLine& line) {
 }
 
 // What WritePage writes for a display file of these bytes, named `name`.
-std::string PageOutput(const std::string& fileBytes, const PageRequest& request, const std::string& name = "TODAY.BBS") {
+std::string PageOutput(const std::string& fileBytes, const PageRequest& request,
+                       const std::string& name = "TODAY.BBS") {
   WriteWholeFile(name, fileBytes);
   testing::internal::CaptureStdout();
   WritePage(name, request);
@@ -60,14 +61,14 @@ TEST(ViewerPage, TakesColourCodesAndPausesOutOfTheText) {
   };
   const std::vector<Case> cases = {
       {"@1E@AB", "AB", {0x1E, 0x1E}, {}, 0x1E},
-      {"A@0c@B", "AB", {0x07, 0x0C}, {}, 0x0C},                     // lower-case digits
-      {"@CF@X", "X", {0xCF}, {}, 0xCF},                             // background 8-F blinks
-      {"@BBS@", "@BBS@", {7, 7, 7, 7, 7}, {}, 0x07},                // unknown code as text
-      {"a@b", "a@b", {7, 7, 7}, {}, 0x07},                          // a lone @
-      {"@0G@@", "@0G@@", {7, 7, 7, 7, 7}, {}, 0x07},                // not a hex digit
-      {"@1F", "@1F", {7, 7, 7}, {}, 0x07},                          // cut short
-      {"AB@PAUSE@CD@PAUSE@", "ABCD", {7, 7, 7, 7}, {2, 4}, 0x07},   // pauses, no cells
-      {"\x01\x1B\x09", "\x01\x1B\x09", {7, 7, 7}, {}, 0x07},        // controls are cells
+      {"A@0c@B", "AB", {0x07, 0x0C}, {}, 0x0C},                    // lower-case digits
+      {"@CF@X", "X", {0xCF}, {}, 0xCF},                            // background 8-F blinks
+      {"@BBS@", "@BBS@", {7, 7, 7, 7, 7}, {}, 0x07},               // unknown code as text
+      {"a@b", "a@b", {7, 7, 7}, {}, 0x07},                         // a lone @
+      {"@0G@@", "@0G@@", {7, 7, 7, 7, 7}, {}, 0x07},               // not a hex digit
+      {"@1F", "@1F", {7, 7, 7}, {}, 0x07},                         // cut short
+      {"AB@PAUSE@CD@PAUSE@", "ABCD", {7, 7, 7, 7}, {2, 4}, 0x07},  // pauses, no cells
+      {"\x01\x1B\x09", "\x01\x1B\x09", {7, 7, 7}, {}, 0x07},       // controls are cells
   };
   for (const Case& test : cases) {
     std::uint8_t attribute = 0x07;
@@ -81,7 +82,8 @@ TEST(ViewerPage, TakesColourCodesAndPausesOutOfTheText) {
 }
 
 TEST(ViewerPage, WrapsAfterEightyColumns) {
-  const std::vector<std::pair<std::size_t, std::size_t>> cellsAndRows = {{0, 1}, {1, 1}, {80, 1}, {81, 2}, {160, 2}, {161, 3}};
+  const std::vector<std::pair<std::size_t, std::size_t>> cellsAndRows = {{0, 1},  {1, 1},   {80, 1},
+                                                                         {81, 2}, {160, 2}, {161, 3}};
   for (auto [cells, rows] : cellsAndRows) {
     PageLine line;
     line.cells.assign(cells, ScreenCell{'x', 7});
@@ -129,9 +131,9 @@ TEST(ViewerAnsi, WritesSgrLikeAnsiArtAndLineEndsOfDos) {
   };
   const std::vector<Case> cases = {
       {"@1E@AB\r\n", "\x1b[0;1;33;44mAB\x1b[0m\r\n"},                     // bright by bold
-      {"@CF@X@04@Y\r\n", "\x1b[0;1;5;37;41mX\x1b[0;31;40mY\x1b[0m\r\n"},   // blink by 5
+      {"@CF@X@04@Y\r\n", "\x1b[0;1;5;37;41mX\x1b[0;31;40mY\x1b[0m\r\n"},  // blink by 5
       {"A\r\n\r\nB@PAUSE@\r\n", "\x1b[0;37;40mA\x1b[0m\r\n\r\n\x1b[0;37;40mB\x1b[0m\r\n"},
-      {"\x07\x08\x09\x1B[2J\x01\r\n", "\x1b[0;37;40m????[2J\x01\x1b[0m\r\n"},  // controls cannot act
+      {"\x07\x08\x09\x1B[2J\x01\r\n", "\x1b[0;37;40m????[2J\x01\x1b[0m\r\n"},               // controls cannot act
       {std::string(80, 'x') + "\r\n", "\x1b[0;37;40m" + std::string(80, 'x') + "\x1b[0m"},  // full row: no line end
       {std::string(81, 'x') + "\r\n", "\x1b[0;37;40m" + std::string(80, 'x') + "\x1b[0m\x1b[0;37;40mx\x1b[0m\r\n"},
   };
@@ -152,9 +154,9 @@ TEST(ViewerAnsi, EndsWithSauceRecord) {
   std::uint32_t fileSize = static_cast<unsigned char>(sauce[90]) | static_cast<unsigned char>(sauce[91]) << 8 |
                            static_cast<unsigned char>(sauce[92]) << 16 | static_cast<unsigned char>(sauce[93]) << 24;
   EXPECT_EQ(fileSize, bytes.size() - 129);
-  EXPECT_EQ(sauce.substr(94, 2), std::string("\x01\x01", 2));                            // character, ANSI
-  EXPECT_EQ(sauce.substr(96, 4), std::string("\x50\x00\x04\x00", 4));                    // 80 columns, 4 rows
-  EXPECT_EQ(sauce.substr(104, 2), std::string("\x00\x00", 2));                           // no comments, blink
+  EXPECT_EQ(sauce.substr(94, 2), std::string("\x01\x01", 2));          // character, ANSI
+  EXPECT_EQ(sauce.substr(96, 4), std::string("\x50\x00\x04\x00", 4));  // 80 columns, 4 rows
+  EXPECT_EQ(sauce.substr(104, 2), std::string("\x00\x00", 2));         // no comments, blink
   EXPECT_EQ(sauce.substr(106), std::string("IBM VGA") + std::string(15, '\0'));
 }
 
@@ -169,12 +171,21 @@ TEST(ViewerAnsi, SauceTextsCutAndWithoutControls) {
     PageRequest request;
     std::string title, author, group;  // as the record holds them, unpadded
   } cases[] = {
-      {"TODAY.BBS", {PageFormat::ansi, "Gullwing Harbour BBS", "Ottilie Brandvold"}, "TODAY.BBS", "Ottilie Brandvold",
+      {"TODAY.BBS",
+       {PageFormat::ansi, "Gullwing Harbour BBS", "Ottilie Brandvold"},
+       "TODAY.BBS",
+       "Ottilie Brandvold",
        "Gullwing Harbour BBS"},
-      {"TODAY.BBS", {PageFormat::ansi, "The Gullwing Harbour Night Owl BBS", "Ottilie Margarethe Brandvold"},
-       "TODAY.BBS", "Ottilie Margarethe B", "The Gullwing Harbour"},
-      {"A\x1b]0;owned\x07\x7f\x01\x82.BBS", {PageFormat::ansi, "Bad\x1b[2J\x1a", "\x07Op\x09\x0d"},
-       "A?]0;owned???\x82.BBS", "?Op??", "Bad?[2J?"},
+      {"TODAY.BBS",
+       {PageFormat::ansi, "The Gullwing Harbour Night Owl BBS", "Ottilie Margarethe Brandvold"},
+       "TODAY.BBS",
+       "Ottilie Margarethe B",
+       "The Gullwing Harbour"},
+      {"A\x1b]0;owned\x07\x7f\x01\x82.BBS",
+       {PageFormat::ansi, "Bad\x1b[2J\x1a", "\x07Op\x09\x0d"},
+       "A?]0;owned???\x82.BBS",
+       "?Op??",
+       "Bad?[2J?"},
       {std::string(40, 'N'), {PageFormat::ansi, "", ""}, std::string(35, 'N'), "", ""},
   };
   for (const Case& c : cases) {
@@ -204,8 +215,9 @@ TEST(ViewerHtml, WritesOneSelfContainedPage) {
   EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
   EXPECT_NE(html.find("<meta name=\"viewport\" content=\"width=device-width"), std::string::npos);
   EXPECT_NE(html.find("<title>TODAY.BBS</title>"), std::string::npos);
-  EXPECT_NE(html.find("<pre><span class=\"f15 b1\">\u2551&lt;A&amp;B&gt;</span> x <span class=\"f14 b4 k\">!</span>\n</pre>"),
-            std::string::npos)
+  EXPECT_NE(
+      html.find("<pre><span class=\"f15 b1\">\u2551&lt;A&amp;B&gt;</span> x <span class=\"f14 b4 k\">!</span>\n</pre>"),
+      std::string::npos)
       << html;
   EXPECT_NE(html.find(".b1 { background: #0000aa; }"), std::string::npos);
   EXPECT_NE(html.find(".f14 { color: #ffff55; }"), std::string::npos);
@@ -326,16 +338,16 @@ TEST(ViewerPreview, PromptsWhenTheScreenIsFullAndAtPauses) {
   struct Case {
     std::string file;
     std::string keys;
-    std::string firstRow;   // screen row 1 at the end
-    std::string lastRow;    // screen row 24 at the end
+    std::string firstRow;  // screen row 1 at the end
+    std::string lastRow;   // screen row 24 at the end
   };
   const std::vector<Case> cases = {
-      {NumberedLines(30), "", "Line 1", "Line 24"},         // Esc (no key left) at the first prompt
+      {NumberedLines(30), "", "Line 1", "Line 24"},  // Esc (no key left) at the first prompt
       {NumberedLines(30), "q", "Line 1", "Line 24"},
-      {NumberedLines(30), " ", "Line 25", ""},              // next screen, Esc at the end prompt
-      {"AB@PAUSE@CD\r\n", "\x1B", "AB", ""},                // left at the pause
+      {NumberedLines(30), " ", "Line 25", ""},  // next screen, Esc at the end prompt
+      {"AB@PAUSE@CD\r\n", "\x1B", "AB", ""},    // left at the pause
       {"AB@PAUSE@CD\r\n", "x", "ABCD", ""},
-      {NumberedLines(24) + "@PAUSE@X\r\n", " ", "X", ""},   // the pause on a full screen is its prompt
+      {NumberedLines(24) + "@PAUSE@X\r\n", " ", "X", ""},  // the pause on a full screen is its prompt
       {std::string(80, 'a') + "b\r\n", "", std::string(80, 'a'), ""},
   };
   for (const Case& test : cases) {

@@ -1,7 +1,7 @@
 // WORK.DAT in whole analyser runs: never written through what someone put
 // in its place, and runs in one directory taking turns with it.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +15,7 @@
 
 namespace {
 
-const std::string config =
-    "ACT.LOG\r\nOUT.BBS\r\nOUT.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n";
+const std::string config = "ACT.LOG\r\nOUT.BBS\r\nOUT.RIP\r\n1\r\nHDR\\\r\nBbs\r\nOp\r\nY\r\n\r\n\r\n\r\n\r\n";
 const std::string log =
     "14:05 JOHN DOE [2] - LAKEVIEW, OH at 2400 bps\r\n14:31 JOHN DOE Time Logged: 26 with 34 left\r\nend\r\n";
 

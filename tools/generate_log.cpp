@@ -121,16 +121,16 @@ int Draw(Deck& deck) {
 
 // --- What the BBS writes. ---
 
-const char* const firstNames[] = {"ADA", "BO",  "CY",  "DOT", "ED",  "FAY", "GUS", "HAL",
-                                  "IVY", "JO",  "KIT", "LEN", "MAE", "NED", "OLA", "RAY"};
+const char* const firstNames[] = {"ADA", "BO", "CY",  "DOT", "ED",  "FAY", "GUS", "HAL",
+                                  "IVY", "JO", "KIT", "LEN", "MAE", "NED", "OLA", "RAY"};
 const char* const lastNames[] = {"ASH",  "BELL", "COLE", "DUNN", "EKWU", "FORD", "GRAY", "HALE",
                                  "IVES", "JOST", "KANE", "LUND", "MOSS", "NASH", "OAKS", "PRYCE"};
-const char* const towns[] = {"ELM GAP", "SALTON", "HOLLIS", "PINEWICK", "CRANE", "OXBOW",
-                             "WILLOW", "BRACKEN", "DUNMOOR", "HARLOW", "CINDER", "LARKS"};
+const char* const towns[] = {"ELM GAP", "SALTON",  "HOLLIS",  "PINEWICK", "CRANE",  "OXBOW",
+                             "WILLOW",  "BRACKEN", "DUNMOOR", "HARLOW",   "CINDER", "LARKS"};
 const char* const states[] = {"OR", "ME", "TN", "VT", "KS", "IA", "MI", "OH"};
 const char* const securityLevels[] = {"10", "20", "20", "20", "30", "50"};
-const char* const fileNames[] = {"QWK.ZIP", "TULIP.GIF", "FONT.ZIP", "ASM2.ZIP", "NET.ZIP",
-                                 "LOG3.ZIP", "CHK.ZIP", "BAY.GIF", "FRAC4.ZIP", "SCRN.ZIP"};
+const char* const fileNames[] = {"QWK.ZIP",  "TULIP.GIF", "FONT.ZIP", "ASM2.ZIP",  "NET.ZIP",
+                                 "LOG3.ZIP", "CHK.ZIP",   "BAY.GIF",  "FRAC4.ZIP", "SCRN.ZIP"};
 
 struct LogonKind {
   const char* speed;  // nullptr: a logon at the BBS's own console

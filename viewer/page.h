@@ -31,9 +31,9 @@ struct PageLine {
 
 struct PageReader {
   TextReader text;
-  std::string line;                         // the line being taken apart
+  std::string line;                             // the line being taken apart
   std::uint8_t attribute = pageStartAttribute;  // carried from line to line
-  bool atStart = true;                      // no line of the page shown yet
+  bool atStart = true;                          // no line of the page shown yet
 };
 
 void OpenPage(PageReader& reader, std::string_view dosPath);

@@ -19,9 +19,7 @@ struct Preview {
   bool left = false;              // Esc or Q pressed
 };
 
-void BlankRows(int top, int count) {
-  FillBlock(top, 1, count, screenColumns, ' ', pageStartAttribute);
-}
+void BlankRows(int top, int count) { FillBlock(top, 1, count, screenColumns, ' ', pageStartAttribute); }
 
 // Shows the prompt on the bottom row and waits for a key; false (and the
 // preview left) on Esc or Q.

@@ -13,19 +13,19 @@
 namespace {
 
 // The standard VGA text palette, PC colours 0-15.
-constexpr const char* vgaPalette[16] = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
+constexpr const char* vgaPalette[16] = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa",
+                                        "#aa5500", "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff",
+                                        "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
 
 constexpr std::uint8_t blinkBit = 0x80;
 
 struct PageWriter {
   PageFormat format = PageFormat::ansi;
-  TextWriter* file = nullptr;    // the file of --output, else standard output
-  std::string pending;           // the bytes of the row being made
+  TextWriter* file = nullptr;  // the file of --output, else standard output
+  std::string pending;         // the bytes of the row being made
   std::uint32_t bytesWritten = 0;
   std::size_t rows = 0;
-  int shownAttribute = -1;       // the attribute in force, -1 the terminal's default
+  int shownAttribute = -1;  // the attribute in force, -1 the terminal's default
 };
 
 void Flush(PageWriter& writer) {
@@ -55,8 +55,18 @@ void AppendAnsiArtSgr(std::string& out, std::uint8_t attribute) {
 // are written as "?", so that they can neither move nor hide anything.
 char AnsiByte(std::uint8_t character) {
   switch (character) {
-    case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 26: case 27: return '?';
-    default: return static_cast<char>(character);
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 26:
+    case 27:
+      return '?';
+    default:
+      return static_cast<char>(character);
   }
 }
 
@@ -73,30 +83,34 @@ std::string HtmlClasses(std::uint8_t attribute) {
 // the history's, so it claims neither.
 void BeginHtml(PageWriter& writer, std::string_view title, std::string_view fileName, std::string_view bbsName) {
   std::string& out = writer.pending;
-  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  out +=
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   if (!bbsName.empty()) {
     out += "<meta name=\"description\" content=\"" + Cp437ToHtml(fileName, true) + ": callers and statistics of ";
     out += Cp437ToHtml(bbsName, true) + "\">\n";
   }
   out += "<title>";
   out += Cp437ToHtml(title);
-  out += "</title>\n<style>\n"
-         "html { background: #000000; }\n"
-         "body { margin: 0; padding: 8px; }\n"
-         // 80 columns of a monospaced font fill the width, up to 20px a letter.
-         "pre { margin: 0; color: #aaaaaa; font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", Menlo, Consolas, monospace;\n"
-         "      font-size: min(20px, calc((100vw - 16px) / 48.5)); line-height: 1.15; }\n";
+  out +=
+      "</title>\n<style>\n"
+      "html { background: #000000; }\n"
+      "body { margin: 0; padding: 8px; }\n"
+      // 80 columns of a monospaced font fill the width, up to 20px a letter.
+      "pre { margin: 0; color: #aaaaaa; font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", Menlo, Consolas, "
+      "monospace;\n"
+      "      font-size: min(20px, calc((100vw - 16px) / 48.5)); line-height: 1.15; }\n";
   for (int colour = 0; colour < 16; ++colour) {
     out += ".f" + std::to_string(colour) + " { color: " + vgaPalette[colour] + "; }\n";
   }
   for (int colour = 1; colour < 8; ++colour) {
     out += ".b" + std::to_string(colour) + " { background: " + vgaPalette[colour] + "; }\n";
   }
-  out += ".k { animation: blink 1.07s step-end infinite; }\n"
-         "@keyframes blink { 50% { color: transparent; } }\n"
-         "@media (prefers-reduced-motion: reduce) { .k { animation: none; } }\n"
-         "</style>\n</head>\n<body>\n<main>\n<pre>";
+  out +=
+      ".k { animation: blink 1.07s step-end infinite; }\n"
+      "@keyframes blink { 50% { color: transparent; } }\n"
+      "@media (prefers-reduced-motion: reduce) { .k { animation: none; } }\n"
+      "</style>\n</head>\n<body>\n<main>\n<pre>";
 }
 
 void EndHtml(PageWriter& writer) { writer.pending += "</pre>\n</main>\n</body>\n</html>\n"; }
@@ -179,7 +193,9 @@ std::string SauceRecord(const SauceTexts& texts, std::uint32_t fileSize, std::ui
   char day[9];
   std::snprintf(day, sizeof day, "%04u%02u%02u", static_cast<unsigned>(date.year) % 10000,
                 static_cast<unsigned>(date.month) % 100, static_cast<unsigned>(date.day) % 100);
-  std::string record = "\x1A" "SAUCE00";
+  std::string record =
+      "\x1A"
+      "SAUCE00";
   record += SauceField(texts.title, 35);
   record += SauceField(texts.author, 20);
   record += SauceField(texts.group, 20);
@@ -190,8 +206,8 @@ std::string SauceRecord(const SauceTexts& texts, std::uint32_t fileSize, std::ui
   record += SauceNumber(pageColumns, 2);
   record += SauceNumber(lines, 2);
   record += SauceNumber(0, 4);  // TInfo3, TInfo4
-  record += '\x00';        // no comment lines
-  record += '\x00';        // flags: blink, not iCE colours
+  record += '\x00';             // no comment lines
+  record += '\x00';             // flags: blink, not iCE colours
   std::string font = "IBM VGA";
   font.resize(22, '\0');
   record += font;

@@ -54,9 +54,8 @@ bool TryLockDirectoryOf(DirectoryLock& lock, std::string_view dosPath) {
   lock.name = "the directory of " + std::string(dosPath);
   WalkedPath place;
   int error = WalkPath(nativePath, /*followLast*/ false, place);
-  lock.descriptor = error != 0 ? -1
-                               : FaultableOpen(FileOperation::open, place.directory, ".",
-                                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  lock.descriptor =
+      error != 0 ? -1 : FaultableOpen(FileOperation::open, place.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock.descriptor < 0) {
     if (error == 0) error = errno;
     // The directory is the path here: missing, or no directory, it is not found.

@@ -70,8 +70,8 @@ int WalkPath(const std::string& nativePath, bool followLast, WalkedPath& walked)
     std::string component = std::move(pending.back());
     pending.pop_back();
     bool isLast = pending.empty();
-    std::string shown = walked.path.empty() || walked.path.ends_with('/') ? walked.path + component
-                                                                          : walked.path + "/" + component;
+    std::string shown =
+        walked.path.empty() || walked.path.ends_with('/') ? walked.path + component : walked.path + "/" + component;
     struct stat info;
     if (fstatat(walked.directory, component.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOENT && !isLast) return ENOTDIR;  // a directory on the way is missing: path not found

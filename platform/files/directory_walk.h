@@ -43,5 +43,5 @@ int OpenWalked(FileOperation operation, const WalkedPath& walked, int flags, mod
 
 // Stops with the walk's error at "`operation` of" the file; a link that may
 // not be followed is named.
-[[noreturn]] void StopOnWalk(int error, const WalkedPath& walked, const std::string& nativePath,
-                             const char* operation, const std::string& name);
+[[noreturn]] void StopOnWalk(int error, const WalkedPath& walked, const std::string& nativePath, const char* operation,
+                             const std::string& name);

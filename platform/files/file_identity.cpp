@@ -31,8 +31,7 @@ FileIdentity IdentityOf(std::string_view dosPath) {
 bool SameFile(const FileIdentity& a, const FileIdentity& b) {
   // Names not there yet that differ only in case come to be one file once
   // either is made, since a DOS path finds a file without regard to case.
-  return a.known && b.known && a.device == b.device && a.inode == b.inode &&
-         SameNameIgnoringCase(a.newName, b.newName);
+  return a.known && b.known && a.device == b.device && a.inode == b.inode && SameNameIgnoringCase(a.newName, b.newName);
 }
 
 }  // namespace

@@ -164,8 +164,7 @@ void RemoveDeadStagingFiles(const WalkedPath& place) {
     // link: another clean-up that removed it first leaves it with none.
     struct stat opened;
     if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
-        FaultableFlock(descriptor, LOCK_EX | LOCK_NB) == 0 && fstat(descriptor, &opened) == 0 &&
-        opened.st_nlink == 1) {
+        FaultableFlock(descriptor, LOCK_EX | LOCK_NB) == 0 && fstat(descriptor, &opened) == 0 && opened.st_nlink == 1) {
       unlinkat(place.directory, name.c_str(), 0);
     }
     close(descriptor);

@@ -101,9 +101,9 @@ int OpenInput(TextReader& reader, InputKind kind, WalkedPath& place, int& descri
   descriptor = OpenWalked(FileOperation::open, place, O_RDONLY | nonBlocking);
   if (descriptor < 0) return errno;
   struct stat info;
-  bool accepted = fstat(descriptor, &info) == 0 &&
-                  (S_ISREG(info.st_mode) ||
-                   (kind == InputKind::namedByUser && !S_ISDIR(info.st_mode) && !S_ISSOCK(info.st_mode)));
+  bool accepted =
+      fstat(descriptor, &info) == 0 &&
+      (S_ISREG(info.st_mode) || (kind == InputKind::namedByUser && !S_ISDIR(info.st_mode) && !S_ISSOCK(info.st_mode)));
   int flags = fcntl(descriptor, F_GETFL);
   if (!accepted || flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     close(descriptor);
@@ -160,9 +160,7 @@ void OpenTextReaderAt(TextReader& reader, const TextReader& file, std::uint64_t 
   reader.readAt = static_cast<std::int64_t>(offset);
 }
 
-bool TextAtEnd(TextReader& reader) {
-  return reader.position == reader.filled && !FillReader(reader);
-}
+bool TextAtEnd(TextReader& reader) { return reader.position == reader.filled && !FillReader(reader); }
 
 namespace {
 
@@ -182,7 +180,7 @@ namespace {
       split = true;
       if (end == reader.filled) continue;  // the line runs on in the next block
     }
-    ++reader.position;  // the CR or LF
+    ++reader.position;                              // the CR or LF
     bool lfMayFollow = reader.buffer[end] == '\r';  // the LF of a CR LF is skipped
     if (lfMayFollow && reader.position < reader.filled) {
       if (reader.buffer[reader.position] == '\n') ++reader.position;
@@ -235,7 +233,8 @@ std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity,
     // The line read from its `shortest`th character on, then seen whole.
     reader.position += shortest;
     std::string_view rest = NextTextLineInBuffer(reader, capacity);
-    if (rest.data() != nullptr) return std::string_view(rest.data() - shortest, std::min(rest.size() + shortest, capacity));
+    if (rest.data() != nullptr)
+      return std::string_view(rest.data() - shortest, std::min(rest.size() + shortest, capacity));
     reader.position = start;
   }
   return NextTextLine(reader, capacity);
@@ -248,5 +247,6 @@ void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity) {
 void CloseTextReader(TextReader& reader) {
   int descriptor = reader.descriptor;
   reader.descriptor = -1;
-  if (descriptor >= 0 && FaultableClose(descriptor) != 0) RuntimeError(diskReadError, FileLocation("close of", reader.name, reader.nativePath));
+  if (descriptor >= 0 && FaultableClose(descriptor) != 0)
+    RuntimeError(diskReadError, FileLocation("close of", reader.name, reader.nativePath));
 }

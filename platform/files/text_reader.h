@@ -26,7 +26,7 @@ struct TextReader {
   // no end mark looked for. Set after the reader is opened; a reader begun
   // in it by OpenTextReaderAt takes it over.
   bool ownWorkFile = false;
-  std::string kept;  // the last line read, when it is not in the buffer (see NextTextLine)
+  std::string kept;          // the last line read, when it is not in the buffer (see NextTextLine)
   std::int64_t readAt = -1;  // where the next read begins (pread), or -1: at the descriptor's offset
   ~TextReader();
 };

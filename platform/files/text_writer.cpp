@@ -231,8 +231,8 @@ void CopyThroughBuffer(TextReader& source, TextWriter& target) {
   if (target.buffer.empty()) target.buffer.resize(writerBufferSize);
   for (;;) {
     if (target.used == target.buffer.size()) FlushWriter(target);
-    ssize_t got = FaultableRead(source.descriptor, target.buffer.data() + target.used,
-                                target.buffer.size() - target.used);
+    ssize_t got =
+        FaultableRead(source.descriptor, target.buffer.data() + target.used, target.buffer.size() - target.used);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) RuntimeError(diskReadError, FileLocation("read of", source.name, source.nativePath));
     if (got == 0) return;
@@ -262,7 +262,7 @@ bool CopyInSystem(TextReader& source, TextWriter& target) {
 
 bool CopyRestOfFile(TextReader& source, TextWriter& target) {
   if (source.position != source.filled || source.ctrlZ) return false;  // bytes already taken into the buffer
-  if (source.readAt >= 0) return false;  // read at offsets of its own, not the file's
+  if (source.readAt >= 0) return false;                                // read at offsets of its own, not the file's
   struct stat from;
   struct stat to;
   if (fstat(source.descriptor, &from) != 0 || fstat(target.descriptor, &to) != 0 || !S_ISREG(from.st_mode) ||
@@ -274,8 +274,8 @@ bool CopyRestOfFile(TextReader& source, TextWriter& target) {
   // each dearer to write, sync and free than a whole one: through the
   // buffer, the target's pages are written whole.
   off_t sourceOffset = lseek(source.descriptor, 0, SEEK_CUR);
-  bool pagesAgree = sourceOffset >= 0 && static_cast<std::uint64_t>(sourceOffset) % PageSize() ==
-                                             TextWriterSize(target) % PageSize();
+  bool pagesAgree =
+      sourceOffset >= 0 && static_cast<std::uint64_t>(sourceOffset) % PageSize() == TextWriterSize(target) % PageSize();
   if (!pagesAgree || !CopyInSystem(source, target)) CopyThroughBuffer(source, target);
   source.physicalEnd = true;
   source.position = source.filled = 0;

@@ -17,11 +17,11 @@
 // replaces the old one only when it is complete and closed.
 struct TextWriter {
   int descriptor = -1;
-  std::string name;        // as the program named it, for error reports
-  std::string nativePath;  // the file to end up with
-  std::string stagingPath; // the new file while a safe replacement is written
-  std::string stagingName; // its name in the walked directory
-  WalkedPath place;        // the file's directory, open, and its name there
+  std::string name;         // as the program named it, for error reports
+  std::string nativePath;   // the file to end up with
+  std::string stagingPath;  // the new file while a safe replacement is written
+  std::string stagingName;  // its name in the walked directory
+  WalkedPath place;         // the file's directory, open, and its name there
   std::vector<char> buffer;
   std::size_t used = 0;    // bytes of the buffer waiting to be written
   std::uint64_t sent = 0;  // bytes written to the file

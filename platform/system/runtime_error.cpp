@@ -48,9 +48,7 @@ std::string ReportOf(const std::string& number, std::string_view location, Repor
 
 }  // namespace
 
-void RuntimeError(int number, const std::string& location) {
-  throw RuntimeStop{number, location};
-}
+void RuntimeError(int number, const std::string& location) { throw RuntimeStop{number, location}; }
 
 ReportCharset ReportCharsetOf(const LocaleCharacters& locale) {
   if (locale.utf8) return ReportCharset::utf8;
@@ -63,14 +61,22 @@ std::string RuntimeErrorReport(const RuntimeStop& stop, ReportCharset charset) {
 
 std::string_view RuntimeErrorMeaning(int number) {
   switch (number) {
-    case fileNotFound: return "file not found";
-    case pathNotFound: return "path not found";
-    case tooManyOpenFiles: return "too many open files";
-    case accessDenied: return "access denied";
-    case diskReadError: return "disk read error";
-    case diskWriteError: return "disk write error";
-    case invalidNumericFormat: return "invalid numeric format";
-    default: return {};
+    case fileNotFound:
+      return "file not found";
+    case pathNotFound:
+      return "path not found";
+    case tooManyOpenFiles:
+      return "too many open files";
+    case accessDenied:
+      return "access denied";
+    case diskReadError:
+      return "disk read error";
+    case diskWriteError:
+      return "disk write error";
+    case invalidNumericFormat:
+      return "invalid numeric format";
+    default:
+      return {};
   }
 }
 

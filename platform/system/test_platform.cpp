@@ -20,9 +20,9 @@ using ScreenImage = std::array<ScreenCell, screenCellCount>;
 
 struct ScriptedInput {
   bool mouse = false;
-  char character = 0;     // a key: its character, 0 for an extended key
-  int extendedCode = 0;   // a key without a character: its code
-  int columnsMoved = 0;   // a mouse reading
+  char character = 0;    // a key: its character, 0 for an extended key
+  int extendedCode = 0;  // a key without a character: its code
+  int columnsMoved = 0;  // a mouse reading
   int rowsMoved = 0;
   int buttons = 0;
 };

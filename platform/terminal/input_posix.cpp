@@ -42,10 +42,10 @@ struct Input {
   int heldExtendedCode = -1;    // the code that follows a 0 from ReadKey
   int pointerX = 0;             // the virtual pointer, pixels
   int pointerY = 0;
-  int reportedColumn = -1;      // the real pointer's cell at the last report, -1 none yet
+  int reportedColumn = -1;  // the real pointer's cell at the last report, -1 none yet
   int reportedRow = -1;
-  int buttons = 0;              // buttons held down
-  int pressed = 0;              // buttons pressed since the last reading, released or not
+  int buttons = 0;  // buttons held down
+  int pressed = 0;  // buttons pressed since the last reading, released or not
 };
 
 Input input;
@@ -76,9 +76,15 @@ void TakeEvents(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
     switch (event.kind) {
       case InputEvent::typed:
-      case InputEvent::extended: input.keys.push_back(event); break;
-      case InputEvent::mouse: TakeMouseReport(event); break;
-      case InputEvent::refused: Sound(880); break;
+      case InputEvent::extended:
+        input.keys.push_back(event);
+        break;
+      case InputEvent::mouse:
+        TakeMouseReport(event);
+        break;
+      case InputEvent::refused:
+        Sound(880);
+        break;
     }
   }
 }

@@ -18,14 +18,14 @@ struct InputEvent {
   };
   Kind kind = typed;
   std::uint8_t code = 0;
-  int mouseButton = 0;       // the report's b: 0 left, 2 right, +32 motion, 64/65 wheel
-  int mouseColumn = 0;       // counted from 1, as reported
+  int mouseButton = 0;  // the report's b: 0 left, 2 right, +32 motion, 64/65 wheel
+  int mouseColumn = 0;  // counted from 1, as reported
   int mouseRow = 0;
-  bool mouseRelease = false; // the report ended in "m"
+  bool mouseRelease = false;  // the report ended in "m"
 };
 
 struct KeyDecoder {
-  std::string pending;     // the start of a sequence or character not yet complete
+  std::string pending;       // the start of a sequence or character not yet complete
   bool afterReturn = false;  // the last byte was CR (an LF right after it is skipped)
   // Null: bytes 80-FF are UTF-8. Else each is one character, the Unicode
   // character at [byte - 0x80] of these 128 (0 where the set has none).
@@ -42,4 +42,3 @@ bool DecoderPending(const KeyDecoder& decoder);
 // No more bytes came in time: a lone Esc becomes the Esc key, a partial
 // sequence is swallowed, a partial UTF-8 character is refused.
 void FlushDecoder(KeyDecoder& decoder, std::vector<InputEvent>& events);
-

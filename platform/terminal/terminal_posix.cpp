@@ -46,31 +46,31 @@ struct Glyph {
 constexpr long presentPeriodNs = 40'000'000;
 
 struct Terminal {
-  volatile sig_atomic_t started = 0;     // between ConsoleStart and ConsoleEnd, on a terminal
-  volatile sig_atomic_t taken = 0;       // raw mode and start string in force
-  volatile sig_atomic_t repaintDue = 1;  // next present clears and sends every cell
-  termios saved{};                       // settings found at start, put back on restore
-  termios raw{};                         // the raw-mode settings
-  ScreenCell shown[screenCellCount]{};   // what the terminal shows
-  int shownCursor = -1;                  // cell the terminal's cursor is at, -1 unknown
-  int shownAttribute = -1;               // attribute of the last SGR sent, -1 unknown
-  int shownCursorStyle = -1;             // DECSCUSR style last sent (1 or 3), -1 unknown
-  int shownCursorVisible = -1;           // 1 shown, 0 hidden, -1 unknown
-  std::uint16_t cursorShape = 0x0607;    // scan lines asked for by SetCursorShape
-  timespec lastPresent{};                // monotonic time of the last present
-  std::string frame;                     // the update being built, sent with one write
+  volatile sig_atomic_t started = 0;         // between ConsoleStart and ConsoleEnd, on a terminal
+  volatile sig_atomic_t taken = 0;           // raw mode and start string in force
+  volatile sig_atomic_t repaintDue = 1;      // next present clears and sends every cell
+  termios saved{};                           // settings found at start, put back on restore
+  termios raw{};                             // the raw-mode settings
+  ScreenCell shown[screenCellCount]{};       // what the terminal shows
+  int shownCursor = -1;                      // cell the terminal's cursor is at, -1 unknown
+  int shownAttribute = -1;                   // attribute of the last SGR sent, -1 unknown
+  int shownCursorStyle = -1;                 // DECSCUSR style last sent (1 or 3), -1 unknown
+  int shownCursorVisible = -1;               // 1 shown, 0 hidden, -1 unknown
+  std::uint16_t cursorShape = 0x0607;        // scan lines asked for by SetCursorShape
+  timespec lastPresent{};                    // monotonic time of the last present
+  std::string frame;                         // the update being built, sent with one write
   volatile sig_atomic_t mouseReporting = 0;  // mouse reporting turned on (restore turns it off)
-  std::string outputLines;               // plain lines, written after the restore to standard output
-  std::string errorLines;                // and to standard error
-  TerminalDescription description;       // the terminal's capabilities
-  std::string startString;               // sent when taking the terminal, built once at start
-  std::string restoreString;             // sent when giving it back, built once at start
-  std::string attributeSequences[256];   // the sequence of each attribute, from a reset
-  Glyph glyphs[256];                     // each code as it goes out
-  int rows = screenRows;                 // the terminal's size at the last repaint
+  std::string outputLines;                   // plain lines, written after the restore to standard output
+  std::string errorLines;                    // and to standard error
+  TerminalDescription description;           // the terminal's capabilities
+  std::string startString;                   // sent when taking the terminal, built once at start
+  std::string restoreString;                 // sent when giving it back, built once at start
+  std::string attributeSequences[256];       // the sequence of each attribute, from a reset
+  Glyph glyphs[256];                         // each code as it goes out
+  int rows = screenRows;                     // the terminal's size at the last repaint
   int columns = screenColumns;
-  bool shownLineDrawing = false;         // the terminal's line-drawing set is in force
-  bool cutNoticeGiven = false;           // the screen was cut once and told so
+  bool shownLineDrawing = false;  // the terminal's line-drawing set is in force
+  bool cutNoticeGiven = false;    // the screen was cut once and told so
 };
 
 Terminal terminal;
@@ -110,9 +110,9 @@ void TakeTerminal() {
 // The settings found, made raw; ISIG stays so that Ctrl+C and Ctrl+Z are signals.
 termios RawSettings(termios settings) {
   settings.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);  // CR as is, 8 bits, no Ctrl+S/Q
-  settings.c_oflag &= ~tcflag_t(OPOST);                                  // bytes out as they are
-  settings.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN);                 // no echo, no line editing, no Ctrl+V
-  settings.c_cc[VMIN] = 1;                                               // a read waits for one byte
+  settings.c_oflag &= ~tcflag_t(OPOST);                                   // bytes out as they are
+  settings.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN);                  // no echo, no line editing, no Ctrl+V
+  settings.c_cc[VMIN] = 1;                                                // a read waits for one byte
   settings.c_cc[VTIME] = 0;
   return settings;
 }
@@ -215,7 +215,8 @@ void BuildTerminalStrings() {
   const TerminalDescription& description = terminal.description;
   terminal.startString = description.enterAlternate + description.lineDrawingEnable + description.autowrapOff;
   std::string& restore = terminal.restoreString;
-  restore = description.resetAttributes + description.lineDrawingOff + description.defaultCursor + description.showCursor;
+  restore =
+      description.resetAttributes + description.lineDrawingOff + description.defaultCursor + description.showCursor;
   if (!description.autowrapOff.empty()) restore += description.autowrapOn;
   restore += description.leaveAlternate.empty() ? description.clearScreen : description.leaveAlternate;
   for (int attribute = 0; attribute < 256; ++attribute) {

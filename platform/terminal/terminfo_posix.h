@@ -14,26 +14,26 @@ struct TerminalDescription {
   std::string clearScreen;     // clear: all blank, cursor home
   std::string enterAlternate;  // smcup, rmcup: the alternate screen
   std::string leaveAlternate;
-  std::string autowrapOff;     // rmam, smam
+  std::string autowrapOff;  // rmam, smam
   std::string autowrapOn;
-  bool autowrap = false;       // am: writing the last column moves on
-  bool lateWrap = false;       // xenl: ...only at the next character, so a move after it is safe
-  std::string hideCursor;      // civis, cnorm
+  bool autowrap = false;   // am: writing the last column moves on
+  bool lateWrap = false;   // xenl: ...only at the next character, so a move after it is safe
+  std::string hideCursor;  // civis, cnorm
   std::string showCursor;
-  std::string cursorStyle;     // Ss: DECSCUSR style as its parameter
-  std::string defaultCursor;   // Se
-  std::string resetAttributes; // sgr0
-  std::string foreground;      // setaf, setab: colour as the parameter
+  std::string cursorStyle;      // Ss: DECSCUSR style as its parameter
+  std::string defaultCursor;    // Se
+  std::string resetAttributes;  // sgr0
+  std::string foreground;       // setaf, setab: colour as the parameter
   std::string background;
-  int colours = 0;             // colors
+  int colours = 0;  // colors
   std::string bold;
   std::string blink;
   std::string lineDrawingPairs;  // acsc: VT100 line-drawing character, then the terminal's own
   std::string lineDrawingOn;     // smacs, rmacs, enacs
   std::string lineDrawingOff;
   std::string lineDrawingEnable;
-  std::string ringBell;          // bel
-  int defaultRows = 25;          // lines, cols: the size when the terminal does not tell its own
+  std::string ringBell;  // bel
+  int defaultRows = 25;  // lines, cols: the size when the terminal does not tell its own
   int defaultColumns = 80;
 };
 

@@ -15,10 +15,10 @@ namespace {
 constexpr std::array<char, 256> disarmedBytes = [] {
   std::array<char, 256> bytes{};
   for (int byte = 0; byte < 256; ++byte) {
-    bytes[static_cast<std::size_t>(byte)] = byte == '@'                  ? '\xE0'
-                                            : byte == '|'                ? '\xB3'
+    bytes[static_cast<std::size_t>(byte)] = byte == '@'                ? '\xE0'
+                                            : byte == '|'              ? '\xB3'
                                             : byte < 32 || byte == 127 ? ' '
-                                                                         : static_cast<char>(byte);
+                                                                       : static_cast<char>(byte);
   }
   return bytes;
 }();
@@ -41,7 +41,8 @@ const char* FindLineEndSse2(const char* from, const char* end) {
   for (; end - from >= 16; from += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     // Bit i of the mask: byte i is a CR or an LF.
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    auto mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
     if (mask != 0) return from + std::countr_zero(mask);
   }
   // Fewer than sixteen bytes left: a load of sixteen would read past the end.

@@ -45,13 +45,13 @@ constexpr char32_t glyphCodePoints[256] = {
 
 // The nearest ASCII character of each code.
 constexpr char asciiGlyphs[257] =
-    " oov****#o#mfdd*><|!PS_|^v><L-^v"                                     // 00-1F
+    " oov****#o#mfdd*><|!PS_|^v><L-^v"                                    // 00-1F
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"  // 20-5F
-    "`abcdefghijklmnopqrstuvwxyz{|}~^"                                     // 60-7F
-    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"                                     // 80-9F
-    "aiounNao?--//!<>.:#|++++++|+++++"                                     // A0-BF
-    "++++-++++++++=+++++++++++++#####"                                     // C0-DF
-    "aBGpSsutFOOd8fen=+><()/~o..vn2# ";                                    // E0-FF
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"                                    // 60-7F
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"                                    // 80-9F
+    "aiounNao?--//!<>.:#|++++++|+++++"                                    // A0-BF
+    "++++-++++++++=+++++++++++++#####"                                    // C0-DF
+    "aBGpSsutFOOd8fen=+><()/~o..vn2# ";                                   // E0-FF
 
 // Box characters by the VT100 line-drawing character of their shape.
 struct LineDrawingShape {
@@ -60,19 +60,19 @@ struct LineDrawingShape {
 };
 
 constexpr LineDrawingShape lineDrawingShapes[] = {
-    {'x', "\xB3\xBA"},                 // vertical
-    {'q', "\xC4\xCD"},                 // horizontal
-    {'l', "\xDA\xC9\xD5\xD6"},         // top left
-    {'k', "\xBF\xBB\xB7\xB8"},         // top right
-    {'m', "\xC0\xC8\xD3\xD4"},         // bottom left
-    {'j', "\xD9\xBC\xBD\xBE"},         // bottom right
-    {'t', "\xC3\xCC\xC6\xC7"},         // tee pointing right
-    {'u', "\xB4\xB9\xB5\xB6"},         // tee pointing left
-    {'w', "\xC2\xCB\xD1\xD2"},         // tee pointing down
-    {'v', "\xC1\xCA\xCF\xD0"},         // tee pointing up
-    {'n', "\xC5\xCE\xD7\xD8"},         // cross
-    {'a', "\xB0\xB1\xB2"},             // shades
-    {'0', "\xDB\xDC\xDD\xDE\xDF"},     // blocks
+    {'x', "\xB3\xBA"},              // vertical
+    {'q', "\xC4\xCD"},              // horizontal
+    {'l', "\xDA\xC9\xD5\xD6"},      // top left
+    {'k', "\xBF\xBB\xB7\xB8"},      // top right
+    {'m', "\xC0\xC8\xD3\xD4"},      // bottom left
+    {'j', "\xD9\xBC\xBD\xBE"},      // bottom right
+    {'t', "\xC3\xCC\xC6\xC7"},      // tee pointing right
+    {'u', "\xB4\xB9\xB5\xB6"},      // tee pointing left
+    {'w', "\xC2\xCB\xD1\xD2"},      // tee pointing down
+    {'v', "\xC1\xCA\xCF\xD0"},      // tee pointing up
+    {'n', "\xC5\xCE\xD7\xD8"},      // cross
+    {'a', "\xB0\xB1\xB2"},          // shades
+    {'0', "\xDB\xDC\xDD\xDE\xDF"},  // blocks
 };
 
 // One glyph in UTF-8: up to three bytes (every glyph is below U+10000).
@@ -130,10 +130,14 @@ int Utf8ToCp437(char32_t codePoint) {
 
 std::string_view Cp437ToHtmlGlyph(unsigned char code) {
   switch (code) {
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '&': return "&amp;";
-    default: return Cp437ToUtf8(code);
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '&':
+      return "&amp;";
+    default:
+      return Cp437ToUtf8(code);
   }
 }
 

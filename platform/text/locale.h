@@ -6,8 +6,8 @@
 
 struct LocaleCharacters {
   bool utf8 = false;
-  bool ascii = false;                // no character above 127 (the C locale's set)
-  char byteOfCode[256] = {};         // the locale's byte for each code page 437 glyph, 0 where it has none
+  bool ascii = false;                  // no character above 127 (the C locale's set)
+  char byteOfCode[256] = {};           // the locale's byte for each code page 437 glyph, 0 where it has none
   char32_t characterOfByte[128] = {};  // the Unicode character of each byte 80-FF, 0 where none
 };
 

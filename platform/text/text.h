@@ -33,7 +33,7 @@ inline bool ByteInRange(char byte, unsigned char low, unsigned char high) {
 struct Utf8Scan {
   std::size_t length;  // bytes it takes; 0 while the character is incomplete
   char32_t codePoint;
-  bool valid;          // false: `length` bytes of malformed UTF-8
+  bool valid;  // false: `length` bytes of malformed UTF-8
 };
 
 // Reads the character at the front of `bytes`, whose first byte is 80 or
