@@ -88,6 +88,17 @@ bool NextEchoedLine(LogLines& lines) {
   return TakeFindingsOf(run, line, ClassifyOther(line, found, skipping), localsHidden);
 }
 
+// A call's last line with no logon and no skip text (see OnlyTimeLogged):
+// its minutes and marks taken and the row written. A path of its own, so
+// that its findings stay in registers; such a line counts no logon, and
+// the show-locals setting is not passed.
+[[gnu::noinline]] void TakeTimeLoggedLine(AnalyserRun& run, std::string_view line, std::uint32_t found) {
+  LineFindings findings = ClassifyTimeLogged(line, found);
+  CountFindings(run.counters, findings, /*localsHidden*/ false);
+  TakeFindings(run.callerRow, line, findings);
+  WriteCallerRow(run.workFile, run.callerRow);
+}
+
 // A line that only counts or marks (see OnlyCountsOrMarks), the most of
 // the lines with a phrase: counted and its marks taken. Out of line, as
 // is TakeOtherLine: the lines without a phrase, the most of a log, stay in
@@ -105,8 +116,13 @@ bool NextEchoedLine(LogLines& lines) {
 [[gnu::always_inline]] inline bool TakeLine(AnalyserRun& run, std::string_view line, bool skipping, bool localsHidden) {
   std::uint32_t found = FindLinePhrases(line);
   if (found == 0) return true;
-  if (!OnlyCountsOrMarks(found)) return TakeOtherLine(run, line, found, skipping, localsHidden);
-  TakeCountedLine(run, found);
+  if (OnlyCountsOrMarks(found)) {
+    TakeCountedLine(run, found);
+  } else if (OnlyTimeLogged(found)) {
+    TakeTimeLoggedLine(run, line, found);
+  } else {
+    return TakeOtherLine(run, line, found, skipping, localsHidden);
+  }
   return true;
 }
 
