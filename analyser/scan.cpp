@@ -99,6 +99,15 @@ bool NextEchoedLine(LogLines& lines) {
   WriteCallerRow(run.workFile, run.callerRow);
 }
 
+// A logon line with no "Time Logged:" and no skip text (see OnlyLogon):
+// counted and its cells taken, on a path of its own, as is a call's last
+// line above.
+[[gnu::noinline]] void TakeLogonLine(AnalyserRun& run, std::string_view line, std::uint32_t found, bool localsHidden) {
+  LineFindings findings = ClassifyLogon(line, found);
+  CountFindings(run.counters, findings, localsHidden);
+  TakeFindings(run.callerRow, line, findings);
+}
+
 // A line that only counts or marks (see OnlyCountsOrMarks), the most of
 // the lines with a phrase: counted and its marks taken. Out of line, as
 // is TakeOtherLine: the lines without a phrase, the most of a log, stay in
@@ -120,6 +129,8 @@ bool NextEchoedLine(LogLines& lines) {
     TakeCountedLine(run, found);
   } else if (OnlyTimeLogged(found)) {
     TakeTimeLoggedLine(run, line, found);
+  } else if (OnlyLogon(found)) {
+    TakeLogonLine(run, line, found, localsHidden);
   } else {
     return TakeOtherLine(run, line, found, skipping, localsHidden);
   }

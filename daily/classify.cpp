@@ -186,13 +186,7 @@ std::string_view SpeedTextOf(std::string_view line, const LogonsFound& logons) {
 // Everything ClassifyLine says of a line that is not skipped, given what
 // it holds.
 LineFindings FindingsOf(std::string_view line, std::uint32_t found) {
-  LineFindings findings = CountedAndMarked(found);
-  if (found & (localLogonBit | speedBit)) {
-    LogonsFound logons = FindLogons(line, found);
-    findings.logons = logons.logons;
-    findings.placeEnd = logons.placeEnd;
-    findings.speedText = SpeedTextOf(line, logons);
-  }
+  LineFindings findings = found & (localLogonBit | speedBit) ? ClassifyLogon(line, found) : CountedAndMarked(found);
   if (found & timeLoggedBit) {
     findings.timeLogged = true;
     findings.minutes = MinutesOf(line);
@@ -275,6 +269,15 @@ LineFindings ClassifyOther(std::string_view line, std::uint32_t found, bool skip
     return skipped;
   }
   return FindingsOf(line, found);
+}
+
+LineFindings ClassifyLogon(std::string_view line, std::uint32_t found) {
+  LineFindings findings = CountedAndMarked(found);
+  LogonsFound logons = FindLogons(line, found);
+  findings.logons = logons.logons;
+  findings.placeEnd = logons.placeEnd;
+  findings.speedText = SpeedTextOf(line, logons);
+  return findings;
 }
 
 LineFindings ClassifyTimeLogged(std::string_view line, std::uint32_t found) {
