@@ -91,8 +91,10 @@ bool NextEchoedLine(LogLines& lines) {
 // A call's last line with no logon and no skip text (see OnlyTimeLogged):
 // its minutes and marks taken and the row written. A path of its own, so
 // that its findings stay in registers; such a line counts no logon, and
-// the show-locals setting is not passed.
-[[gnu::noinline]] void TakeTimeLoggedLine(AnalyserRun& run, std::string_view line, std::uint32_t found) {
+// the show-locals setting is not passed. Every call in it is compiled in
+// (flatten) but the minutes' search: the row is put together and written
+// with the minutes still in registers, its buffer on this call's stack.
+[[gnu::noinline, gnu::flatten]] void TakeTimeLoggedLine(AnalyserRun& run, std::string_view line, std::uint32_t found) {
   LineFindings findings = ClassifyTimeLogged(line, found);
   CountFindings(run.counters, findings, /*localsHidden*/ false);
   TakeFindings(run.callerRow, line, findings);
