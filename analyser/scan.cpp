@@ -88,6 +88,28 @@ bool NextEchoedLine(LogLines& lines) {
   return TakeFindingsOf(run, line, ClassifyOther(line, found, skipping), localsHidden);
 }
 
+// A call's last line with no logon and no skip text (see OnlyTimeLogged):
+// its minutes and marks taken and the row written. A path of its own, so
+// that its findings stay in registers; such a line counts no logon, and
+// the show-locals setting is not passed. Every call in it is compiled in
+// (flatten) but the minutes' search: the row is put together and written
+// with the minutes still in registers, its buffer on this call's stack.
+[[gnu::noinline, gnu::flatten]] void TakeTimeLoggedLine(AnalyserRun& run, std::string_view line, std::uint32_t found) {
+  LineFindings findings = ClassifyTimeLogged(line, found);
+  CountFindings(run.counters, findings, /*localsHidden*/ false);
+  TakeFindings(run.callerRow, line, findings);
+  WriteCallerRow(run.workFile, run.callerRow);
+}
+
+// A logon line with no "Time Logged:" and no skip text (see OnlyLogon):
+// counted and its cells taken, on a path of its own, as is a call's last
+// line above.
+[[gnu::noinline]] void TakeLogonLine(AnalyserRun& run, std::string_view line, std::uint32_t found, bool localsHidden) {
+  LineFindings findings = ClassifyLogon(line, found);
+  CountFindings(run.counters, findings, localsHidden);
+  TakeFindings(run.callerRow, line, findings);
+}
+
 // A line that only counts or marks (see OnlyCountsOrMarks), the most of
 // the lines with a phrase: counted and its marks taken. Out of line, as
 // is TakeOtherLine: the lines without a phrase, the most of a log, stay in
@@ -105,8 +127,15 @@ bool NextEchoedLine(LogLines& lines) {
 [[gnu::always_inline]] inline bool TakeLine(AnalyserRun& run, std::string_view line, bool skipping, bool localsHidden) {
   std::uint32_t found = FindLinePhrases(line);
   if (found == 0) return true;
-  if (!OnlyCountsOrMarks(found)) return TakeOtherLine(run, line, found, skipping, localsHidden);
-  TakeCountedLine(run, found);
+  if (OnlyCountsOrMarks(found)) {
+    TakeCountedLine(run, found);
+  } else if (OnlyTimeLogged(found)) {
+    TakeTimeLoggedLine(run, line, found);
+  } else if (OnlyLogon(found)) {
+    TakeLogonLine(run, line, found, localsHidden);
+  } else {
+    return TakeOtherLine(run, line, found, skipping, localsHidden);
+  }
   return true;
 }
 

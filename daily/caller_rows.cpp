@@ -153,8 +153,8 @@ namespace {
 
 }  // namespace
 
-// Out of line: its buffer would cost every caller of it a stack guard.
-[[gnu::noinline]] void WriteCallerRow(TextWriter& workFile, CallerRow& row) {
+// Left to the compiler: a call's last line (see the scan) compiles it in.
+void WriteCallerRow(TextWriter& workFile, CallerRow& row) {
   char made[rowLength + RowCell::room];
   WriteTextLine(workFile, std::string_view(made, ComposeRow(row, made)));
   EndCallerRow(row);

@@ -75,18 +75,20 @@ void TakeLogon(CallerRow& row, std::string_view line, int placeEnd, std::string_
 // The minutes of the call's last line, which completes the row.
 void TakeMinutes(CallerRow& row, std::string_view minutes);
 
-// What the line held taken into the row, in the order the line gives it:
-// the logon, then each event's mark and colour for the name and the place
-// (the last event's colour wins), then the minutes. The marks are set
-// here, in every reader: a logon or a call's last line is one of several.
+// What the line held taken into the row: the logon, the minutes, then
+// each event's mark and colour for the name and the place (the last
+// event's colour wins). The cells go first, while their texts are still
+// in registers; they and the marks are apart, so the order changes no
+// row. The marks are set here, in every reader: a logon or a call's last
+// line is one of several.
 inline void TakeFindings(CallerRow& row, std::string_view line, const LineFindings& findings) {
   if (findings.logons) TakeLogon(row, line, findings.placeEnd, findings.speedText);
+  if (findings.timeLogged) TakeMinutes(row, findings.minutes);
   for (std::uint32_t events = findings.events; events != 0;) {
     const EventMark& marked = eventMarks[TakeLowestBit(events)];
     row.*marked.mark = marked.markText;
     row.nameColor = marked.nameColor;
   }
-  if (findings.timeLogged) TakeMinutes(row, findings.minutes);
 }
 
 // Appends the complete row to the work file and puts back its marks and

@@ -186,15 +186,7 @@ std::string_view SpeedTextOf(std::string_view line, const LogonsFound& logons) {
 // Everything ClassifyLine says of a line that is not skipped, given what
 // it holds.
 LineFindings FindingsOf(std::string_view line, std::uint32_t found) {
-  LineFindings findings;
-  if (found & (localLogonBit | speedBit)) {
-    LogonsFound logons = FindLogons(line, found);
-    findings.logons = logons.logons;
-    findings.placeEnd = logons.placeEnd;
-    findings.speedText = SpeedTextOf(line, logons);
-  }
-  findings.counted = (found & line_phrase_bits::counted) / line_phrase_bits::Counted(0);
-  findings.events = (found & line_phrase_bits::events) / line_phrase_bits::Event(0);
+  LineFindings findings = found & (localLogonBit | speedBit) ? ClassifyLogon(line, found) : CountedAndMarked(found);
   if (found & timeLoggedBit) {
     findings.timeLogged = true;
     findings.minutes = MinutesOf(line);
@@ -277,6 +269,22 @@ LineFindings ClassifyOther(std::string_view line, std::uint32_t found, bool skip
     return skipped;
   }
   return FindingsOf(line, found);
+}
+
+LineFindings ClassifyLogon(std::string_view line, std::uint32_t found) {
+  LineFindings findings = CountedAndMarked(found);
+  LogonsFound logons = FindLogons(line, found);
+  findings.logons = logons.logons;
+  findings.placeEnd = logons.placeEnd;
+  findings.speedText = SpeedTextOf(line, logons);
+  return findings;
+}
+
+LineFindings ClassifyTimeLogged(std::string_view line, std::uint32_t found) {
+  LineFindings findings = CountedAndMarked(found);
+  findings.timeLogged = true;
+  findings.minutes = MinutesOf(line);
+  return findings;
 }
 
 void CountLogons(DailyCounters& counters, std::uint32_t logons, bool localsHidden) {

@@ -124,8 +124,31 @@ inline LineFindings CountedAndMarked(std::uint32_t found) {
   return findings;
 }
 
+// A call's last line with no logon and no skip text, the most of the
+// other lines: besides the bits, only its minutes are found.
+inline bool OnlyTimeLogged(std::uint32_t found) {
+  return (found & ~(line_phrase_bits::counted | line_phrase_bits::events)) == line_phrase_bits::timeLogged;
+}
+
+// ClassifyFound for such a line.
+LineFindings ClassifyTimeLogged(std::string_view line, std::uint32_t found);
+
+// A logon line with no "Time Logged:" and no skip text, the most of the
+// rest: besides the bits, only its logons are found.
+inline bool OnlyLogon(std::uint32_t found) {
+  namespace bits = line_phrase_bits;
+  return (found & ~(bits::counted | bits::events | bits::localLogon | bits::speed)) == 0 &&
+         (found & (bits::localLogon | bits::speed)) != 0;
+}
+
+// ClassifyFound for such a line.
+LineFindings ClassifyLogon(std::string_view line, std::uint32_t found);
+
 inline LineFindings ClassifyFound(std::string_view line, std::uint32_t found, bool skipping) {
-  return OnlyCountsOrMarks(found) ? CountedAndMarked(found) : ClassifyOther(line, found, skipping);
+  if (OnlyCountsOrMarks(found)) return CountedAndMarked(found);
+  if (OnlyTimeLogged(found)) return ClassifyTimeLogged(line, found);
+  if (OnlyLogon(found)) return ClassifyLogon(line, found);
+  return ClassifyOther(line, found, skipping);
 }
 
 // Searches the line for every phrase once and says what it holds. With
