@@ -15,7 +15,6 @@
 #include "platform/files/directory_lock.h"
 #include "platform/files/dos_paths.h"
 #include "platform/files/file_identity.h"
-#include "platform/files/text_writer.h"
 #include "platform/system/runtime_error.h"
 #include "platform/system/standard_output.h"
 #include "platform/terminal/console.h"
@@ -151,20 +150,6 @@ std::vector<HistoryDay> KeepInHistory(std::string_view historyPath, const Histor
   return days;
 }
 
-void WritePage(const HistoryRequest& request, const std::vector<std::string>& lines) {
-  if (request.outputPath.empty()) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    WriteStandardOutput(text);
-    FlushStandardOutput();
-    return;
-  }
-  TextWriter page;
-  CreateTextWriter(page, request.outputPath, /*safeReplace*/ true);
-  for (const std::string& line : lines) WriteTextLine(page, line);
-  CloseTextWriter(page);
-}
-
 }  // namespace
 
 int RunHistory(int argc, const char* const* argv) {
@@ -193,23 +178,25 @@ int RunHistory(int argc, const char* const* argv) {
   std::vector<HistoryDay> days = request.record ? KeepInHistory(request.historyPath, ScanDay(run, request.date))
                                                 : ReadHistory(request.historyPath);
   std::vector<HistoryDay> window = DaysUpTo(days, request.date, request.days);
-  if (request.json || request.html) {
-    // The recorded day's callers, read from the logs again as they are
-    // written; a run that records nothing has the days alone.
-    DayCallers callers;
-    if (request.record) OpenDayCallers(callers, run);
-    HistoryOutput output;
-    OpenHistoryOutput(output, request.outputPath);
-    DayCallers* dayCallers = request.record ? &callers : nullptr;
-    if (request.json) {
-      WriteHistoryJson(output, request.daysGiven ? window : days, LocalsHidden(run.settings), request.date, dayCallers);
-    } else {
-      WriteHistoryHtml(output, run.settings, window, request.date, request.days, dayCallers);
-    }
-    CloseHistoryOutput(output);
-    if (request.record) CloseDayCallers(callers);
+  // The recorded day's callers, read from the logs again as the HTML page
+  // or the JSON is written; a run that records nothing has the days alone.
+  DayCallers callers;
+  bool withCallers = request.record && (request.json || request.html);
+  if (withCallers) OpenDayCallers(callers, run);
+  DayCallers* dayCallers = withCallers ? &callers : nullptr;
+  HistoryOutput output;
+  OpenHistoryOutput(output, request.outputPath);
+  if (request.json) {
+    WriteHistoryJson(output, request.daysGiven ? window : days, LocalsHidden(run.settings), request.date, dayCallers);
+  } else if (request.html) {
+    WriteHistoryHtml(output, run.settings, window, request.date, request.days, dayCallers);
   } else {
-    WritePage(request, HistoryPageLines(run.settings, window, request.date, request.days));
+    for (const std::string& line : HistoryPageLines(run.settings, window, request.date, request.days)) {
+      PutOutput(output, line);
+      PutOutput(output, "\r\n");
+    }
   }
+  CloseHistoryOutput(output);
+  if (withCallers) CloseDayCallers(callers);
   return 0;
 }
