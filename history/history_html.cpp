@@ -105,12 +105,10 @@ void PutDayTable(HistoryOutput& out, const AnalyserSettings& settings, std::span
   std::string total = "<tr><th scope=\"row\">Total</th>";
   std::string average = "<tr><th scope=\"row\">Average</th>";
   for (const CountColumn& column : countColumns) {
-    std::int64_t sum = 0;
-    for (const HistoryDay& day : window) sum += day.counters.*column.counter;
-    double mean = window.empty() ? 0.0 : static_cast<double>(sum) / static_cast<double>(window.size());
+    ColumnTotals totals = TotalsOf(window, column);
     bool hidden = HiddenColumn(column, settings);
-    total += "<td class=\"n\">" + (hidden ? std::string("N/A") : IntToText(sum)) + "</td>";
-    average += "<td class=\"n\">" + (hidden ? std::string("N/A") : RealToText(mean, 0, 1)) + "</td>";
+    total += "<td class=\"n\">" + (hidden ? std::string("N/A") : IntToText(totals.sum)) + "</td>";
+    average += "<td class=\"n\">" + (hidden ? std::string("N/A") : RealToText(totals.mean, 0, 1)) + "</td>";
   }
   table += total + "</tr>\n" + average + "</tr>\n</tfoot>\n</table>\n</div>\n";
   PutOutput(out, table);

@@ -106,11 +106,9 @@ std::vector<std::string> DayTable(const AnalyserSettings& settings, std::span<co
   std::string total = std::string(bar) + Cell("@0E@", "Total", dayWidth);
   std::string average = std::string(bar) + Cell("@0E@", "Average", dayWidth);
   for (const CountColumn& column : countColumns) {
-    std::int64_t sum = 0;
-    for (const HistoryDay& day : window) sum += day.counters.*column.counter;
-    double mean = window.empty() ? 0.0 : static_cast<double>(sum) / static_cast<double>(window.size());
-    total += Cell("@0F@", ColumnText(settings, column, IntToText(sum)), countWidth);
-    average += Cell("@0F@", ColumnText(settings, column, AverageText(mean)), countWidth);
+    ColumnTotals totals = TotalsOf(window, column);
+    total += Cell("@0F@", ColumnText(settings, column, IntToText(totals.sum)), countWidth);
+    average += Cell("@0F@", ColumnText(settings, column, AverageText(totals.mean)), countWidth);
   }
   lines.push_back(total + Cell("", "", barWidth));
   lines.push_back(average + Cell("", "", barWidth));
@@ -194,6 +192,13 @@ std::vector<std::string> Screens(std::initializer_list<std::vector<std::string>>
 
 bool HiddenColumn(const CountColumn& column, const AnalyserSettings& settings) {
   return column.counter == &DailyCounters::localLogons && LocalsHidden(settings);
+}
+
+ColumnTotals TotalsOf(std::span<const HistoryDay> window, const CountColumn& column) {
+  ColumnTotals totals;
+  for (const HistoryDay& day : window) totals.sum += day.counters.*column.counter;
+  if (!window.empty()) totals.mean = static_cast<double>(totals.sum) / static_cast<double>(window.size());
+  return totals;
 }
 
 std::string DayLabel(const CalendarDate& date) {

@@ -34,6 +34,14 @@ inline constexpr CountColumn countColumns[] = {
 // show "N/A".
 bool HiddenColumn(const CountColumn& column, const AnalyserSettings& settings);
 
+// A count column's total over the days kept, and its average a day (0
+// without a day): the Total and Average rows of the page and the HTML page.
+struct ColumnTotals {
+  std::int64_t sum = 0;
+  double mean = 0.0;
+};
+ColumnTotals TotalsOf(std::span<const HistoryDay> window, const CountColumn& column);
+
 // "Sun Mar  5": the day's cell.
 std::string DayLabel(const CalendarDate& date);
 
