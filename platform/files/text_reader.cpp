@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -53,6 +54,25 @@ const char* EndMarkIn(TextReader& reader, const char* ctrlZAt) {
   return nullptr;
 }
 
+// The buffer's bytes cut before the Ctrl-Z that ends the file, if they
+// hold it.
+void CutAtEndMark(TextReader& reader) {
+  const void* ctrlZAt = std::memchr(reader.buffer.data(), ctrlZ, reader.filled);
+  const char* endMark = ctrlZAt != nullptr ? EndMarkIn(reader, static_cast<const char*>(ctrlZAt)) : nullptr;
+  if (endMark != nullptr) {
+    reader.filled = static_cast<std::size_t>(endMark - reader.buffer.data());
+    reader.ctrlZ = true;
+  }
+}
+
+// The line ends of the bytes read, and the word of all ones after them.
+void MarkBufferLineEnds(TextReader& reader) {
+  std::size_t words = reader.buffer.size() / 64 + 2;
+  if (reader.lineEnds.size() != words) reader.lineEnds.assign(words, 0);
+  MarkLineEnds(reader.buffer.data(), reader.filled, reader.lineEnds.data());
+  reader.lineEnds[(reader.filled + 63) / 64] = ~std::uint64_t{0};
+}
+
 // Fills the reader's buffer; false at the end of the file. The buffer's
 // lines stop before the Ctrl-Z that ends the file.
 bool FillReader(TextReader& reader) {
@@ -67,13 +87,8 @@ bool FillReader(TextReader& reader) {
     reader.position = 0;
     reader.filled = static_cast<std::size_t>(got);
     reader.physicalEnd = got == 0;
-    if (reader.ownWorkFile) return reader.filled > 0;
-    const void* ctrlZAt = std::memchr(reader.buffer.data(), ctrlZ, reader.filled);
-    const char* endMark = ctrlZAt != nullptr ? EndMarkIn(reader, static_cast<const char*>(ctrlZAt)) : nullptr;
-    if (endMark != nullptr) {
-      reader.filled = static_cast<std::size_t>(endMark - reader.buffer.data());
-      reader.ctrlZ = true;
-    }
+    if (!reader.ownWorkFile) CutAtEndMark(reader);
+    MarkBufferLineEnds(reader);
     return reader.filled > 0;
   }
 }
@@ -202,16 +217,24 @@ namespace {
 
 std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t capacity) {
   // Most lines end, CR LF and all, before the buffer's last byte: they are
-  // seen where they stand.
+  // seen where they stand, each ending at the next line end marked.
+  std::size_t start = reader.position;
+  if (reader.filled - start < 2) return {};
+  const std::uint64_t* marks = reader.lineEnds.data();
+  std::size_t word = start / 64;
+  std::uint64_t ahead = marks[word] >> (start % 64);
+  std::size_t end = start + static_cast<std::size_t>(std::countr_zero(ahead));
+  if (ahead == 0) {
+    while (marks[++word] == 0) {
+    }
+    end = word * 64 + static_cast<std::size_t>(std::countr_zero(marks[word]));
+  }
+  if (end + 2 > reader.filled) return {};
   const char* bytes = reader.buffer.data();
-  const char* stop = bytes + reader.filled;
-  const char* start = bytes + reader.position;
-  const char* end = FindLineEnd(start, stop);
-  if (stop - end < 2) return {};
-  const char* next = end + 1 + (end[0] == '\r' && end[1] == '\n');  // the LF of a CR LF is skipped
-  if (next == stop) return {};
-  reader.position = static_cast<std::size_t>(next - bytes);
-  return std::string_view(start, std::min(static_cast<std::size_t>(end - start), capacity));
+  std::size_t next = end + 1 + (bytes[end] == '\r' && bytes[end + 1] == '\n');  // the LF of a CR LF is skipped
+  if (next == reader.filled) return {};
+  reader.position = next;
+  return std::string_view(bytes + start, std::min(end - start, capacity));
 }
 
 std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {

@@ -26,6 +26,10 @@ struct TextReader {
   // no end mark looked for. Set after the reader is opened; a reader begun
   // in it by OpenTextReaderAt takes it over.
   bool ownWorkFile = false;
+  // The buffer's line ends, marked as each block is read (see MarkLineEnds),
+  // then a word of all ones past the last block's: a line's end is the
+  // next mark.
+  std::vector<std::uint64_t> lineEnds;
   std::string kept;          // the last line read, when it is not in the buffer (see NextTextLine)
   std::int64_t readAt = -1;  // where the next read begins (pread), or -1: at the descriptor's offset
   ~TextReader();
