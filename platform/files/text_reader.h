@@ -1,6 +1,8 @@
 // DOS text files read through a buffer. Every failure stops the program
 // with RuntimeError and its DOS error number.
 #pragma once
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -84,8 +86,29 @@ std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity,
 // byte. Where NextTextLine would copy the line or fill the buffer anew,
 // which ends what the lines seen in it till then point at, a view whose
 // data() is null, with nothing read: whoever keeps those lines copies them
-// first, then reads the line with NextTextLine.
-std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t capacity);
+// first, then reads the line with NextTextLine. Inline: it is the step of
+// every line of a log.
+inline std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t capacity) {
+  // Most lines end, CR LF and all, before the buffer's last byte: they are
+  // seen where they stand, each ending at the next line end marked.
+  std::size_t start = reader.position;
+  if (reader.filled - start < 2) return {};
+  const std::uint64_t* marks = reader.lineEnds.data();
+  std::size_t word = start / 64;
+  std::uint64_t ahead = marks[word] >> (start % 64);
+  std::size_t end = start + static_cast<std::size_t>(std::countr_zero(ahead));
+  if (ahead == 0) {
+    while (marks[++word] == 0) {
+    }
+    end = word * 64 + static_cast<std::size_t>(std::countr_zero(marks[word]));
+  }
+  if (end + 2 > reader.filled) return {};
+  const char* bytes = reader.buffer.data();
+  std::size_t next = end + 1 + (bytes[end] == '\r' && bytes[end + 1] == '\n');  // the LF of a CR LF is skipped
+  if (next == reader.filled) return {};
+  reader.position = next;
+  return std::string_view(bytes + start, std::min(end - start, capacity));
+}
 
 // NextTextLine into `line`.
 void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity);
