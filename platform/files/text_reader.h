@@ -95,9 +95,13 @@ inline std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t cap
   if (reader.filled - start < 2) return {};
   const std::uint64_t* marks = reader.lineEnds.data();
   std::size_t word = start / 64;
-  std::uint64_t ahead = marks[word] >> (start % 64);
+  // The marks of the 64 bytes from the line's start, from two words
+  // without a branch (a line's start falls anywhere in its word), the
+  // second shifted in two steps so that a start at a word's first byte
+  // takes none of it.
+  std::uint64_t ahead = marks[word] >> (start % 64) | (marks[word + 1] << 1) << (63 - start % 64);
   std::size_t end = start + static_cast<std::size_t>(std::countr_zero(ahead));
-  if (ahead == 0) {
+  if (ahead == 0) {  // a line of 64 characters or more
     while (marks[++word] == 0) {
     }
     end = word * 64 + static_cast<std::size_t>(std::countr_zero(marks[word]));
