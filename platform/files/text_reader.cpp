@@ -71,6 +71,7 @@ void MarkBufferLineEnds(TextReader& reader) {
   if (reader.lineEnds.size() != words) reader.lineEnds.assign(words, 0);
   MarkLineEnds(reader.buffer.data(), reader.filled, reader.lineEnds.data());
   reader.lineEnds[(reader.filled + 63) / 64] = ~std::uint64_t{0};
+  reader.marked = reader.filled;
 }
 
 // Fills the reader's buffer; false at the end of the file. The buffer's
@@ -87,8 +88,11 @@ bool FillReader(TextReader& reader) {
     reader.position = 0;
     reader.filled = static_cast<std::size_t>(got);
     reader.physicalEnd = got == 0;
-    if (!reader.ownWorkFile) CutAtEndMark(reader);
-    MarkBufferLineEnds(reader);
+    reader.marked = 0;
+    if (!reader.ownWorkFile) {
+      CutAtEndMark(reader);
+      MarkBufferLineEnds(reader);
+    }
     return reader.filled > 0;
   }
 }
@@ -157,7 +161,7 @@ bool TryOpenTextReader(TextReader& reader, std::string_view dosPath) {
 void StartTextReader(TextReader& reader, int descriptor) {
   reader.descriptor = descriptor;
   reader.buffer.resize(readerBufferSize);
-  reader.position = reader.filled = 0;
+  reader.position = reader.filled = reader.marked = 0;
   reader.physicalEnd = descriptor < 0;
   reader.ctrlZ = false;
   reader.ownWorkFile = false;
@@ -177,11 +181,6 @@ void OpenTextReaderAt(TextReader& reader, const TextReader& file, std::uint64_t 
 
 bool TextAtEnd(TextReader& reader) { return reader.position == reader.filled && !FillReader(reader); }
 
-namespace {
-
-// NextTextLine of any line: the whole rule, for the lines that its quick
-// path leaves (one that ends the buffer's bytes, runs across their end or
-// comes first in a block not read yet).
 [[gnu::noinline]] std::string_view NextLineAcrossBlocks(TextReader& reader, std::size_t capacity) {
   reader.kept.clear();
   bool split = false;
@@ -213,13 +212,6 @@ namespace {
   return reader.kept;
 }
 
-}  // namespace
-
-std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
-  std::string_view line = NextTextLineInBuffer(reader, capacity);
-  return line.data() != nullptr ? line : NextLineAcrossBlocks(reader, capacity);
-}
-
 std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest,
                                        std::size_t longest) {
   std::size_t start = reader.position;
@@ -231,12 +223,11 @@ std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity,
     }
   }
   if (reader.filled - start > shortest) {
-    // The line read from its `shortest`th character on, then seen whole.
-    reader.position += shortest;
-    std::string_view rest = NextTextLineInBuffer(reader, capacity);
-    if (rest.data() != nullptr)
-      return std::string_view(rest.data() - shortest, std::min(rest.size() + shortest, capacity));
-    reader.position = start;
+    // The line's end looked for from its `shortest`th character on.
+    const char* bytes = reader.buffer.data();
+    auto end = static_cast<std::size_t>(FindLineEnd(bytes + start + shortest, bytes + reader.filled) - bytes);
+    std::string_view line = TakeLineEndingAt(reader, start, end, capacity);
+    if (line.data() != nullptr) return line;
   }
   return NextTextLine(reader, capacity);
 }

@@ -30,8 +30,12 @@ struct TextReader {
   bool ownWorkFile = false;
   // The buffer's line ends, marked as each block is read (see MarkLineEnds),
   // then a word of all ones past the last block's: a line's end is the
-  // next mark.
+  // next mark. `marked` is the number of bytes marked: all that were read,
+  // or none in the work file, whose rows are taken by their lengths
+  // (NextTextLineOfAtLeast) and whose other lines by the whole rule of
+  // NextTextLine.
   std::vector<std::uint64_t> lineEnds;
+  std::size_t marked = 0;
   std::string kept;          // the last line read, when it is not in the buffer (see NextTextLine)
   std::int64_t readAt = -1;  // where the next read begins (pread), or -1: at the descriptor's offset
   ~TextReader();
@@ -72,7 +76,8 @@ bool TextAtEnd(TextReader& reader);
 // stands in the reader's buffer, valid until the next line is read (through
 // a TextAtEnd too): only a line that ends the buffer's bytes or runs across
 // their end is copied, into `kept`, as the buffer is then filled anew.
-std::string_view NextTextLine(TextReader& reader, std::size_t capacity);
+// Inline, as is its quick path below: it is the step of every line of a log.
+inline std::string_view NextTextLine(TextReader& reader, std::size_t capacity);
 
 // NextTextLine of a record of a file the program wrote itself: lines of
 // `shortest` to `longest` characters (longest less than twice shortest),
@@ -86,13 +91,24 @@ std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity,
 // byte. Where NextTextLine would copy the line or fill the buffer anew,
 // which ends what the lines seen in it till then point at, a view whose
 // data() is null, with nothing read: whoever keeps those lines copies them
-// first, then reads the line with NextTextLine. Inline: it is the step of
-// every line of a log.
+// first, then reads the line with NextTextLine.
+// The line from the buffer's index `start` to its line end at index `end`,
+// where the buffer holds that line end whole and a byte after it; a view
+// whose data() is null otherwise, with nothing read.
+inline std::string_view TakeLineEndingAt(TextReader& reader, std::size_t start, std::size_t end, std::size_t capacity) {
+  if (end + 2 > reader.filled) return {};
+  const char* bytes = reader.buffer.data();
+  std::size_t next = end + 1 + (bytes[end] == '\r' && bytes[end + 1] == '\n');  // the LF of a CR LF is skipped
+  if (next == reader.filled) return {};
+  reader.position = next;
+  return std::string_view(bytes + start, std::min(end - start, capacity));
+}
+
 inline std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t capacity) {
   // Most lines end, CR LF and all, before the buffer's last byte: they are
   // seen where they stand, each ending at the next line end marked.
   std::size_t start = reader.position;
-  if (reader.filled - start < 2) return {};
+  if (start + 2 > reader.marked) return {};
   const std::uint64_t* marks = reader.lineEnds.data();
   std::size_t word = start / 64;
   // The marks of the 64 bytes from the line's start, from two words
@@ -106,12 +122,17 @@ inline std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t cap
     }
     end = word * 64 + static_cast<std::size_t>(std::countr_zero(marks[word]));
   }
-  if (end + 2 > reader.filled) return {};
-  const char* bytes = reader.buffer.data();
-  std::size_t next = end + 1 + (bytes[end] == '\r' && bytes[end + 1] == '\n');  // the LF of a CR LF is skipped
-  if (next == reader.filled) return {};
-  reader.position = next;
-  return std::string_view(bytes + start, std::min(end - start, capacity));
+  return TakeLineEndingAt(reader, start, end, capacity);
+}
+
+// NextTextLine of any line: the whole rule, for the lines that its quick
+// path leaves (one that ends the buffer's bytes, runs across their end or
+// comes first in a block not read yet).
+std::string_view NextLineAcrossBlocks(TextReader& reader, std::size_t capacity);
+
+inline std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
+  std::string_view line = NextTextLineInBuffer(reader, capacity);
+  return line.data() != nullptr ? line : NextLineAcrossBlocks(reader, capacity);
 }
 
 // NextTextLine into `line`.
