@@ -85,19 +85,24 @@ void MarkLineEndsSse2(const char* bytes, std::size_t count, std::uint64_t* marks
 
 namespace {
 
-// The bytes, with `to` where `mask` is all ones.
-__m128i Blend(__m128i bytes, __m128i mask, __m128i to) {
-  return _mm_or_si128(_mm_andnot_si128(mask, bytes), _mm_and_si128(mask, to));
+// The move that takes byte `from` to byte `to`, in the bytes' wrapping
+// addition.
+constexpr char MoveFrom(unsigned char from, unsigned char to) { return static_cast<char>(to - from); }
+
+// The moves of the bytes equal to `from` to `to`, no move elsewhere.
+__m128i MovesOf(__m128i bytes, unsigned char from, unsigned char to) {
+  return _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(from))),
+                       _mm_set1_epi8(MoveFrom(from, to)));
 }
 
-// Sixteen bytes disarmed.
+// Sixteen bytes disarmed: a control byte below 32 is raised to the blank
+// (an unsigned maximum), then each of '@', '|' and 127 is moved to what it
+// becomes.
 __m128i Disarmed(__m128i bytes) {
-  // A byte below 32, taken as unsigned: its minimum with 31 is itself.
-  __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(31)), bytes),
-                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8(127)));
-  bytes = Blend(bytes, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('@')), _mm_set1_epi8('\xE0'));
-  bytes = Blend(bytes, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('|')), _mm_set1_epi8('\xB3'));
-  return Blend(bytes, control, _mm_set1_epi8(' '));
+  bytes = _mm_max_epu8(bytes, _mm_set1_epi8(' '));
+  __m128i moves =
+      _mm_or_si128(_mm_or_si128(MovesOf(bytes, '@', 0xE0), MovesOf(bytes, '|', 0xB3)), MovesOf(bytes, 127, ' '));
+  return _mm_add_epi8(bytes, moves);
 }
 
 template <typename Number>
