@@ -42,12 +42,12 @@ Spinner SpinnerOf(std::int16_t style) {
   return {SpinnerSet(style), &cells[CellIndex(7, 14)], &cells[CellIndex(8, 14)]};
 }
 
-// Done for every line of the log: the two cells written, one change noted.
-void TurnSpinnerOf(const Spinner& spinner, std::int16_t& step) {
+// Done for every line of the log: the two cells written. The change is
+// noted with the line's echo, one change a line (see ScanLog).
+void SetSpinnerCells(const Spinner& spinner, std::int16_t& step) {
   auto character = static_cast<std::uint8_t>(SpinnerCharacter(spinner.set, step));
   *spinner.top = {character, MakeAttribute(15, 1)};
   *spinner.bottom = {character, MakeAttribute(10, 1)};
-  NoteScreenChanged();
 }
 
 constexpr int echoWidth = 75;
@@ -153,10 +153,12 @@ void ScanLog(AnalyserRun& run, TextReader& log) {
   bool localsHidden = LocalsHidden(run.settings);
   if (ConsoleOnTerminal()) {
     do {
-      TurnSpinnerOf(spinner, run.progressStep);
+      SetSpinnerCells(spinner, run.progressStep);
       if (TakeLine(run, lines.line, /*skipping*/ true, localsHidden)) {
-        EchoLine(lines.line);
+        EchoLine(lines.line);  // which notes the change, the spinner's with it
         ++run.progressStep;
+      } else {
+        NoteScreenChanged();
       }
     } while (NextEchoedLine(lines));
   } else {
@@ -205,7 +207,10 @@ void ShowProgress(std::int16_t style, std::int16_t& step) {
   WriteAt(8, 15, ")", yellow);
 }
 
-void TurnSpinner(std::int16_t style, std::int16_t& step) { TurnSpinnerOf(SpinnerOf(style), step); }
+void TurnSpinner(std::int16_t style, std::int16_t& step) {
+  SetSpinnerCells(SpinnerOf(style), step);
+  NoteScreenChanged();
+}
 
 void ScanActivityLog(AnalyserRun& run, TextReader& log) {
   CreateNewTextWriter(run.workFile, workFileName);

@@ -154,9 +154,17 @@ namespace {
 }  // namespace
 
 // Left to the compiler: a call's last line (see the scan) compiles it in.
+// The row is made in the work file's buffer where it has the room, else
+// apart and written as a line.
 void WriteCallerRow(TextWriter& workFile, CallerRow& row) {
-  char made[rowLength + RowCell::room];
-  WriteTextLine(workFile, std::string_view(made, ComposeRow(row, made)));
+  char apart[rowLength + RowCell::room];
+  char* room = LineRoom(workFile, sizeof apart);
+  std::size_t length = ComposeRow(row, room != nullptr ? room : apart);
+  if (room != nullptr) {
+    WriteLineInRoom(workFile, length);
+  } else {
+    WriteTextLine(workFile, std::string_view(apart, length));
+  }
   EndCallerRow(row);
 }
 

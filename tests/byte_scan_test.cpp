@@ -1,9 +1,10 @@
-// The search for a line's end and the disarming copy, each way they are
-// built, against a plain search for the first CR or LF and a plain copy
-// byte by byte.
+// The search for a line's end, the marking of line ends and the disarming
+// copy, each way they are built, against a plain search for the first CR or
+// LF and a plain copy byte by byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,6 +58,48 @@ TEST(ByteScan, FindsTheFirstCrOrLfOfEveryRange) {
       std::string text(static_cast<std::size_t>(random() % 70), ' ');
       for (char& c : text) c = random() % 12 == 0 ? "\r\n"[random() % 2] : others[random() % others.size()];
       ExpectEveryRange(finder, text);
+    }
+  }
+}
+
+using LineEndMarker = void (*)(const char*, std::size_t, std::uint64_t*);
+
+struct Marker {
+  const char* name;
+  LineEndMarker mark;
+};
+
+const std::vector<Marker> markers = {
+    {"MarkLineEnds", MarkLineEnds},
+    {"MarkLineEndsByteByByte", MarkLineEndsByteByByte},
+#if TOLVANE_SSE2_SCAN
+    {"MarkLineEndsSse2", MarkLineEndsSse2},
+#endif
+};
+
+TEST(ByteScan, MarksEveryLineEndOfEveryLengthAndNoOtherByte) {
+  const std::string others = std::string("\x00\x0B\x0C\x0E\x09\x8A\x8D\xFF\x7F a", 11);
+  std::mt19937 random(21);
+  std::string text(300, ' ');
+  for (char& c : text) c = random() % 9 == 0 ? "\r\n"[random() % 2] : others[random() % others.size()];
+  constexpr std::uint64_t untouched = 0xA5A5A5A5A5A5A5A5;
+  for (const Marker& marker : markers) {
+    // Every length from every offset of a word, so that the last whole word
+    // and the bytes after it fall at each place.
+    for (std::size_t from = 0; from < 64; from += 7) {
+      for (std::size_t count = 0; from + count <= text.size(); ++count) {
+        std::vector<std::uint64_t> marks(text.size() / 64 + 2, untouched);
+        marker.mark(text.data() + from, count, marks.data());
+        std::size_t written = (count + 63) / 64;
+        for (std::size_t i = 0; i < written * 64; ++i) {
+          bool end = i < count && (text[from + i] == '\r' || text[from + i] == '\n');
+          ASSERT_EQ((marks[i / 64] >> (i % 64)) & 1, end ? 1u : 0u)
+              << marker.name << ": byte " << i << " of " << count << " from " << from;
+        }
+        for (std::size_t word = written; word < marks.size(); ++word) {
+          ASSERT_EQ(marks[word], untouched) << marker.name << ": word " << word << " of " << count;
+        }
+      }
     }
   }
 }

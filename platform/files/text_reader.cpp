@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -53,6 +54,26 @@ const char* EndMarkIn(TextReader& reader, const char* ctrlZAt) {
   return nullptr;
 }
 
+// The buffer's bytes cut before the Ctrl-Z that ends the file, if they
+// hold it.
+void CutAtEndMark(TextReader& reader) {
+  const void* ctrlZAt = std::memchr(reader.buffer.data(), ctrlZ, reader.filled);
+  const char* endMark = ctrlZAt != nullptr ? EndMarkIn(reader, static_cast<const char*>(ctrlZAt)) : nullptr;
+  if (endMark != nullptr) {
+    reader.filled = static_cast<std::size_t>(endMark - reader.buffer.data());
+    reader.ctrlZ = true;
+  }
+}
+
+// The line ends of the bytes read, and the word of all ones after them.
+void MarkBufferLineEnds(TextReader& reader) {
+  std::size_t words = reader.buffer.size() / 64 + 2;
+  if (reader.lineEnds.size() != words) reader.lineEnds.assign(words, 0);
+  MarkLineEnds(reader.buffer.data(), reader.filled, reader.lineEnds.data());
+  reader.lineEnds[(reader.filled + 63) / 64] = ~std::uint64_t{0};
+  reader.marked = reader.filled;
+}
+
 // Fills the reader's buffer; false at the end of the file. The buffer's
 // lines stop before the Ctrl-Z that ends the file.
 bool FillReader(TextReader& reader) {
@@ -67,12 +88,10 @@ bool FillReader(TextReader& reader) {
     reader.position = 0;
     reader.filled = static_cast<std::size_t>(got);
     reader.physicalEnd = got == 0;
-    if (reader.ownWorkFile) return reader.filled > 0;
-    const void* ctrlZAt = std::memchr(reader.buffer.data(), ctrlZ, reader.filled);
-    const char* endMark = ctrlZAt != nullptr ? EndMarkIn(reader, static_cast<const char*>(ctrlZAt)) : nullptr;
-    if (endMark != nullptr) {
-      reader.filled = static_cast<std::size_t>(endMark - reader.buffer.data());
-      reader.ctrlZ = true;
+    reader.marked = 0;
+    if (!reader.ownWorkFile) {
+      CutAtEndMark(reader);
+      MarkBufferLineEnds(reader);
     }
     return reader.filled > 0;
   }
@@ -142,7 +161,7 @@ bool TryOpenTextReader(TextReader& reader, std::string_view dosPath) {
 void StartTextReader(TextReader& reader, int descriptor) {
   reader.descriptor = descriptor;
   reader.buffer.resize(readerBufferSize);
-  reader.position = reader.filled = 0;
+  reader.position = reader.filled = reader.marked = 0;
   reader.physicalEnd = descriptor < 0;
   reader.ctrlZ = false;
   reader.ownWorkFile = false;
@@ -162,11 +181,6 @@ void OpenTextReaderAt(TextReader& reader, const TextReader& file, std::uint64_t 
 
 bool TextAtEnd(TextReader& reader) { return reader.position == reader.filled && !FillReader(reader); }
 
-namespace {
-
-// NextTextLine of any line: the whole rule, for the lines that its quick
-// path leaves (one that ends the buffer's bytes, runs across their end or
-// comes first in a block not read yet).
 [[gnu::noinline]] std::string_view NextLineAcrossBlocks(TextReader& reader, std::size_t capacity) {
   reader.kept.clear();
   bool split = false;
@@ -198,27 +212,6 @@ namespace {
   return reader.kept;
 }
 
-}  // namespace
-
-std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t capacity) {
-  // Most lines end, CR LF and all, before the buffer's last byte: they are
-  // seen where they stand.
-  const char* bytes = reader.buffer.data();
-  const char* stop = bytes + reader.filled;
-  const char* start = bytes + reader.position;
-  const char* end = FindLineEnd(start, stop);
-  if (stop - end < 2) return {};
-  const char* next = end + 1 + (end[0] == '\r' && end[1] == '\n');  // the LF of a CR LF is skipped
-  if (next == stop) return {};
-  reader.position = static_cast<std::size_t>(next - bytes);
-  return std::string_view(start, std::min(static_cast<std::size_t>(end - start), capacity));
-}
-
-std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
-  std::string_view line = NextTextLineInBuffer(reader, capacity);
-  return line.data() != nullptr ? line : NextLineAcrossBlocks(reader, capacity);
-}
-
 std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest,
                                        std::size_t longest) {
   std::size_t start = reader.position;
@@ -230,12 +223,11 @@ std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity,
     }
   }
   if (reader.filled - start > shortest) {
-    // The line read from its `shortest`th character on, then seen whole.
-    reader.position += shortest;
-    std::string_view rest = NextTextLineInBuffer(reader, capacity);
-    if (rest.data() != nullptr)
-      return std::string_view(rest.data() - shortest, std::min(rest.size() + shortest, capacity));
-    reader.position = start;
+    // The line's end looked for from its `shortest`th character on.
+    const char* bytes = reader.buffer.data();
+    auto end = static_cast<std::size_t>(FindLineEnd(bytes + start + shortest, bytes + reader.filled) - bytes);
+    std::string_view line = TakeLineEndingAt(reader, start, end, capacity);
+    if (line.data() != nullptr) return line;
   }
   return NextTextLine(reader, capacity);
 }

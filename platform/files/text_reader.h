@@ -1,6 +1,8 @@
 // DOS text files read through a buffer. Every failure stops the program
 // with RuntimeError and its DOS error number.
 #pragma once
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +28,14 @@ struct TextReader {
   // no end mark looked for. Set after the reader is opened; a reader begun
   // in it by OpenTextReaderAt takes it over.
   bool ownWorkFile = false;
+  // The buffer's line ends, marked as each block is read (see MarkLineEnds),
+  // then a word of all ones past the last block's: a line's end is the
+  // next mark. `marked` is the number of bytes marked: all that were read,
+  // or none in the work file, whose rows are taken by their lengths
+  // (NextTextLineOfAtLeast) and whose other lines by the whole rule of
+  // NextTextLine.
+  std::vector<std::uint64_t> lineEnds;
+  std::size_t marked = 0;
   std::string kept;          // the last line read, when it is not in the buffer (see NextTextLine)
   std::int64_t readAt = -1;  // where the next read begins (pread), or -1: at the descriptor's offset
   ~TextReader();
@@ -66,7 +76,8 @@ bool TextAtEnd(TextReader& reader);
 // stands in the reader's buffer, valid until the next line is read (through
 // a TextAtEnd too): only a line that ends the buffer's bytes or runs across
 // their end is copied, into `kept`, as the buffer is then filled anew.
-std::string_view NextTextLine(TextReader& reader, std::size_t capacity);
+// Inline, as is its quick path below: it is the step of every line of a log.
+inline std::string_view NextTextLine(TextReader& reader, std::size_t capacity);
 
 // NextTextLine of a record of a file the program wrote itself: lines of
 // `shortest` to `longest` characters (longest less than twice shortest),
@@ -81,7 +92,48 @@ std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity,
 // which ends what the lines seen in it till then point at, a view whose
 // data() is null, with nothing read: whoever keeps those lines copies them
 // first, then reads the line with NextTextLine.
-std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t capacity);
+// The line from the buffer's index `start` to its line end at index `end`,
+// where the buffer holds that line end whole and a byte after it; a view
+// whose data() is null otherwise, with nothing read.
+inline std::string_view TakeLineEndingAt(TextReader& reader, std::size_t start, std::size_t end, std::size_t capacity) {
+  if (end + 2 > reader.filled) return {};
+  const char* bytes = reader.buffer.data();
+  std::size_t next = end + 1 + (bytes[end] == '\r' && bytes[end + 1] == '\n');  // the LF of a CR LF is skipped
+  if (next == reader.filled) return {};
+  reader.position = next;
+  return std::string_view(bytes + start, std::min(end - start, capacity));
+}
+
+inline std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t capacity) {
+  // Most lines end, CR LF and all, before the buffer's last byte: they are
+  // seen where they stand, each ending at the next line end marked.
+  std::size_t start = reader.position;
+  if (start + 2 > reader.marked) return {};
+  const std::uint64_t* marks = reader.lineEnds.data();
+  std::size_t word = start / 64;
+  // The marks of the 64 bytes from the line's start, from two words
+  // without a branch (a line's start falls anywhere in its word), the
+  // second shifted in two steps so that a start at a word's first byte
+  // takes none of it.
+  std::uint64_t ahead = marks[word] >> (start % 64) | (marks[word + 1] << 1) << (63 - start % 64);
+  std::size_t end = start + static_cast<std::size_t>(std::countr_zero(ahead));
+  if (ahead == 0) {  // a line of 64 characters or more
+    while (marks[++word] == 0) {
+    }
+    end = word * 64 + static_cast<std::size_t>(std::countr_zero(marks[word]));
+  }
+  return TakeLineEndingAt(reader, start, end, capacity);
+}
+
+// NextTextLine of any line: the whole rule, for the lines that its quick
+// path leaves (one that ends the buffer's bytes, runs across their end or
+// comes first in a block not read yet).
+std::string_view NextLineAcrossBlocks(TextReader& reader, std::size_t capacity);
+
+inline std::string_view NextTextLine(TextReader& reader, std::size_t capacity) {
+  std::string_view line = NextTextLineInBuffer(reader, capacity);
+  return line.data() != nullptr ? line : NextLineAcrossBlocks(reader, capacity);
+}
 
 // NextTextLine into `line`.
 void ReadTextLine(TextReader& reader, std::string& line, std::size_t capacity);

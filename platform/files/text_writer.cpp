@@ -278,7 +278,7 @@ bool CopyRestOfFile(TextReader& source, TextWriter& target) {
       sourceOffset >= 0 && static_cast<std::uint64_t>(sourceOffset) % PageSize() == TextWriterSize(target) % PageSize();
   if (!pagesAgree || !CopyInSystem(source, target)) CopyThroughBuffer(source, target);
   source.physicalEnd = true;
-  source.position = source.filled = 0;
+  source.position = source.filled = source.marked = 0;
   return true;
 }
 

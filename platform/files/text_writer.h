@@ -45,6 +45,21 @@ void DiscardNewTextWriter(TextWriter& writer);
 void WriteTextPiece(TextWriter& writer, std::string_view text);
 void WriteTextLine(TextWriter& writer, std::string_view text);
 
+// The place in the buffer for a line of at most `room` characters, made
+// there to spare its copy: null where the buffer has not that room and its
+// CR LF left (the line then goes by WriteTextLine). WriteLineInRoom ends
+// the line made there, `length` characters, with its CR LF.
+inline char* LineRoom(TextWriter& writer, std::size_t room) {
+  if (writer.buffer.size() - writer.used < room + 2) return nullptr;
+  return writer.buffer.data() + writer.used;
+}
+inline void WriteLineInRoom(TextWriter& writer, std::size_t length) {
+  char* at = writer.buffer.data() + writer.used;
+  at[length] = '\r';
+  at[length + 1] = '\n';
+  writer.used += length + 2;
+}
+
 void CloseTextWriter(TextWriter& writer);
 
 // CloseTextWriter that keeps the file open and hands it to `reader`, at its

@@ -11,6 +11,9 @@ ScreenCell screenCells[screenCellCount];
 
 struct TextDriver {
   TextWindow window{1, 1, screenColumns, screenRows};
+  // The window's size, kept with it: every echoed line asks for both.
+  int width = screenColumns;
+  int height = screenRows;
   int column = 1;  // within the window, from 1
   int row = 1;
   std::uint8_t attribute = 0x07;
@@ -35,8 +38,8 @@ struct HeldLines {
 
 HeldLines held;
 
-int WindowWidth() { return driver.window.right - driver.window.left + 1; }
-int WindowHeight() { return driver.window.bottom - driver.window.top + 1; }
+int WindowWidth() { return driver.width; }
+int WindowHeight() { return driver.height; }
 
 ScreenCell* CellAt(int screenRow, int screenColumn) {
   return &screenCells[(screenRow - 1) * screenColumns + (screenColumn - 1)];
@@ -141,6 +144,8 @@ void SetTextWindow(int left, int top, int right, int bottom) {
   SettleRing();
   driver.window = {std::clamp(left, 1, screenColumns), std::clamp(top, 1, screenRows),
                    std::clamp(right, 1, screenColumns), std::clamp(bottom, 1, screenRows)};
+  driver.width = driver.window.right - driver.window.left + 1;
+  driver.height = driver.window.bottom - driver.window.top + 1;
   driver.column = 1;
   driver.row = 1;
   NoteScreenChanged();

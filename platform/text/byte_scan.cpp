@@ -30,6 +30,17 @@ const char* FindLineEndByteByByte(const char* from, const char* end) {
   return from;
 }
 
+void MarkLineEndsByteByByte(const char* bytes, std::size_t count, std::uint64_t* marks) {
+  for (std::size_t word = 0; word * 64 < count; ++word) {
+    std::uint64_t marked = 0;
+    for (std::size_t bit = 0; bit < 64 && word * 64 + bit < count; ++bit) {
+      char byte = bytes[word * 64 + bit];
+      if (byte == '\r' || byte == '\n') marked |= std::uint64_t{1} << bit;
+    }
+    marks[word] = marked;
+  }
+}
+
 void CopyDisarmedByteByByte(char* to, const char* from, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) to[i] = disarmedBytes[static_cast<unsigned char>(from[i])];
 }
@@ -51,19 +62,47 @@ const char* FindLineEndSse2(const char* from, const char* end) {
 
 namespace {
 
-// The bytes, with `to` where `mask` is all ones.
-__m128i Blend(__m128i bytes, __m128i mask, __m128i to) {
-  return _mm_or_si128(_mm_andnot_si128(mask, bytes), _mm_and_si128(mask, to));
+// Bit i set where byte i of the sixteen at `at` is a CR or an LF.
+std::uint64_t LineEndsOfSixteen(const char* at) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+  return static_cast<unsigned>(_mm_movemask_epi8(ends));
 }
 
-// Sixteen bytes disarmed.
+}  // namespace
+
+void MarkLineEndsSse2(const char* bytes, std::size_t count, std::uint64_t* marks) {
+  std::size_t whole = count / 64;
+  for (std::size_t word = 0; word < whole; ++word) {
+    const char* at = bytes + word * 64;
+    marks[word] = LineEndsOfSixteen(at) | LineEndsOfSixteen(at + 16) << 16 | LineEndsOfSixteen(at + 32) << 32 |
+                  LineEndsOfSixteen(at + 48) << 48;
+  }
+  // The last bytes, fewer than a word's: a load of sixteen could read past
+  // their end.
+  if (count % 64 != 0) MarkLineEndsByteByByte(bytes + whole * 64, count % 64, marks + whole);
+}
+
+namespace {
+
+// The move that takes byte `from` to byte `to`, in the bytes' wrapping
+// addition.
+constexpr char MoveFrom(unsigned char from, unsigned char to) { return static_cast<char>(to - from); }
+
+// The moves of the bytes equal to `from` to `to`, no move elsewhere.
+__m128i MovesOf(__m128i bytes, unsigned char from, unsigned char to) {
+  return _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(from))),
+                       _mm_set1_epi8(MoveFrom(from, to)));
+}
+
+// Sixteen bytes disarmed: a control byte below 32 is raised to the blank
+// (an unsigned maximum), then each of '@', '|' and 127 is moved to what it
+// becomes.
 __m128i Disarmed(__m128i bytes) {
-  // A byte below 32, taken as unsigned: its minimum with 31 is itself.
-  __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(31)), bytes),
-                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8(127)));
-  bytes = Blend(bytes, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('@')), _mm_set1_epi8('\xE0'));
-  bytes = Blend(bytes, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('|')), _mm_set1_epi8('\xB3'));
-  return Blend(bytes, control, _mm_set1_epi8(' '));
+  bytes = _mm_max_epu8(bytes, _mm_set1_epi8(' '));
+  __m128i moves =
+      _mm_or_si128(_mm_or_si128(MovesOf(bytes, '@', 0xE0), MovesOf(bytes, '|', 0xB3)), MovesOf(bytes, 127, ' '));
+  return _mm_add_epi8(bytes, moves);
 }
 
 template <typename Number>
@@ -107,8 +146,12 @@ void CopyDisarmedSse2(char* to, const char* from, std::size_t count) {
 }
 
 const char* FindLineEnd(const char* from, const char* end) { return FindLineEndSse2(from, end); }
+void MarkLineEnds(const char* bytes, std::size_t count, std::uint64_t* marks) { MarkLineEndsSse2(bytes, count, marks); }
 void CopyDisarmed(char* to, const char* from, std::size_t count) { CopyDisarmedSse2(to, from, count); }
 #else
 const char* FindLineEnd(const char* from, const char* end) { return FindLineEndByteByByte(from, end); }
+void MarkLineEnds(const char* bytes, std::size_t count, std::uint64_t* marks) {
+  MarkLineEndsByteByByte(bytes, count, marks);
+}
 void CopyDisarmed(char* to, const char* from, std::size_t count) { CopyDisarmedByteByByte(to, from, count); }
 #endif
