@@ -13,12 +13,16 @@
 
 namespace {
 
-using LineEndFinder = const char* (*)(const char*, const char*);
-
-struct Finder {
+// One way a scan is built, by its name.
+template <typename Scan>
+struct Built {
   const char* name;
-  LineEndFinder find;
+  Scan* run;
 };
+
+using Finder = Built<const char*(const char*, const char*)>;
+using Marker = Built<void(const char*, std::size_t, std::uint64_t*)>;
+using Copier = Built<void(char*, const char*, std::size_t)>;
 
 const std::vector<Finder> finders = {
     {"FindLineEnd", FindLineEnd},
@@ -38,7 +42,7 @@ void ExpectEveryRange(const Finder& finder, const std::string& text) {
   const char* begin = text.data();
   for (std::size_t from = 0; from <= text.size(); ++from) {
     for (std::size_t to = from; to <= text.size(); ++to) {
-      const char* found = finder.find(begin + from, begin + to);
+      const char* found = finder.run(begin + from, begin + to);
       ASSERT_EQ(found - begin, Expected(begin + from, begin + to) - begin)
           << finder.name << " over [" << from << ", " << to << ") of a text of " << text.size();
     }
@@ -62,13 +66,6 @@ TEST(ByteScan, FindsTheFirstCrOrLfOfEveryRange) {
   }
 }
 
-using LineEndMarker = void (*)(const char*, std::size_t, std::uint64_t*);
-
-struct Marker {
-  const char* name;
-  LineEndMarker mark;
-};
-
 const std::vector<Marker> markers = {
     {"MarkLineEnds", MarkLineEnds},
     {"MarkLineEndsByteByByte", MarkLineEndsByteByByte},
@@ -89,7 +86,7 @@ TEST(ByteScan, MarksEveryLineEndOfEveryLengthAndNoOtherByte) {
     for (std::size_t from = 0; from < 64; from += 7) {
       for (std::size_t count = 0; from + count <= text.size(); ++count) {
         std::vector<std::uint64_t> marks(text.size() / 64 + 2, untouched);
-        marker.mark(text.data() + from, count, marks.data());
+        marker.run(text.data() + from, count, marks.data());
         std::size_t written = (count + 63) / 64;
         for (std::size_t i = 0; i < written * 64; ++i) {
           bool end = i < count && (text[from + i] == '\r' || text[from + i] == '\n');
@@ -103,13 +100,6 @@ TEST(ByteScan, MarksEveryLineEndOfEveryLengthAndNoOtherByte) {
     }
   }
 }
-
-using DisarmingCopier = void (*)(char*, const char*, std::size_t);
-
-struct Copier {
-  const char* name;
-  DisarmingCopier copy;
-};
 
 const std::vector<Copier> copiers = {
     {"CopyDisarmed", CopyDisarmed},
@@ -140,7 +130,7 @@ TEST(ByteScan, CopiesEveryLengthDisarmedAndNothingAround) {
       for (std::size_t count = 0; count <= 40; ++count) {
         for (std::size_t start = from; start + count <= bytes.size(); start += 37) {
           std::string target(count + 32, '#');
-          copier.copy(target.data() + 16, bytes.data() + start, count);
+          copier.run(target.data() + 16, bytes.data() + start, count);
           std::string expected(count + 32, '#');
           std::transform(bytes.begin() + static_cast<std::ptrdiff_t>(start),
                          bytes.begin() + static_cast<std::ptrdiff_t>(start + count), expected.begin() + 16, Disarmed);

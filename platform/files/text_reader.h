@@ -87,11 +87,6 @@ inline std::string_view NextTextLine(TextReader& reader, std::size_t capacity);
 std::string_view NextTextLineOfAtLeast(TextReader& reader, std::size_t capacity, std::size_t shortest,
                                        std::size_t longest);
 
-// NextTextLine of a line that stands whole in the buffer, before its last
-// byte. Where NextTextLine would copy the line or fill the buffer anew,
-// which ends what the lines seen in it till then point at, a view whose
-// data() is null, with nothing read: whoever keeps those lines copies them
-// first, then reads the line with NextTextLine.
 // The line from the buffer's index `start` to its line end at index `end`,
 // where the buffer holds that line end whole and a byte after it; a view
 // whose data() is null otherwise, with nothing read.
@@ -104,6 +99,11 @@ inline std::string_view TakeLineEndingAt(TextReader& reader, std::size_t start, 
   return std::string_view(bytes + start, std::min(end - start, capacity));
 }
 
+// NextTextLine of a line that stands whole in the buffer, before its last
+// byte. Where NextTextLine would copy the line or fill the buffer anew,
+// which ends what the lines seen in it till then point at, a view whose
+// data() is null, with nothing read: whoever keeps those lines copies them
+// first, then reads the line with NextTextLine.
 inline std::string_view NextTextLineInBuffer(TextReader& reader, std::size_t capacity) {
   // Most lines end, CR LF and all, before the buffer's last byte: they are
   // seen where they stand, each ending at the next line end marked.

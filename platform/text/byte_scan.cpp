@@ -23,10 +23,12 @@ constexpr std::array<char, 256> disarmedBytes = [] {
   return bytes;
 }();
 
+bool IsLineEnd(char byte) { return byte == '\r' || byte == '\n'; }
+
 }  // namespace
 
 const char* FindLineEndByteByByte(const char* from, const char* end) {
-  while (from != end && *from != '\r' && *from != '\n') ++from;
+  while (from != end && !IsLineEnd(*from)) ++from;
   return from;
 }
 
@@ -34,8 +36,7 @@ void MarkLineEndsByteByByte(const char* bytes, std::size_t count, std::uint64_t*
   for (std::size_t word = 0; word * 64 < count; ++word) {
     std::uint64_t marked = 0;
     for (std::size_t bit = 0; bit < 64 && word * 64 + bit < count; ++bit) {
-      char byte = bytes[word * 64 + bit];
-      if (byte == '\r' || byte == '\n') marked |= std::uint64_t{1} << bit;
+      if (IsLineEnd(bytes[word * 64 + bit])) marked |= std::uint64_t{1} << bit;
     }
     marks[word] = marked;
   }
@@ -46,20 +47,6 @@ void CopyDisarmedByteByByte(char* to, const char* from, std::size_t count) {
 }
 
 #if TOLVANE_SSE2_SCAN
-const char* FindLineEndSse2(const char* from, const char* end) {
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; end - from >= 16; from += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    // Bit i of the mask: byte i is a CR or an LF.
-    auto mask =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-    if (mask != 0) return from + std::countr_zero(mask);
-  }
-  // Fewer than sixteen bytes left: a load of sixteen would read past the end.
-  return FindLineEndByteByByte(from, end);
-}
-
 namespace {
 
 // Bit i set where byte i of the sixteen at `at` is a CR or an LF.
@@ -70,6 +57,15 @@ std::uint64_t LineEndsOfSixteen(const char* at) {
 }
 
 }  // namespace
+
+const char* FindLineEndSse2(const char* from, const char* end) {
+  for (; end - from >= 16; from += 16) {
+    auto mask = static_cast<unsigned>(LineEndsOfSixteen(from));
+    if (mask != 0) return from + std::countr_zero(mask);
+  }
+  // Fewer than sixteen bytes left: a load of sixteen would read past the end.
+  return FindLineEndByteByByte(from, end);
+}
 
 void MarkLineEndsSse2(const char* bytes, std::size_t count, std::uint64_t* marks) {
   std::size_t whole = count / 64;

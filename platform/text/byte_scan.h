@@ -9,8 +9,8 @@
 // place where bytes are looked at many at a time. On x86-64, whose every
 // processor has SSE2, sixteen bytes are compared at once: with CR and with
 // LF, the first match being the lowest bit of the comparisons' mask (four
-// masks make a word of marks); with the bytes to disarm, each then blended
-// with what it becomes. Elsewhere, or built with -DTOLVANE_PORTABLE_SCAN=ON,
+// masks make a word of marks); with the bytes to disarm, each then raised
+// or moved to what it becomes. Elsewhere, or built with -DTOLVANE_PORTABLE_SCAN=ON,
 // a plain loop over the bytes does the same.
 #pragma once
 #include <cstddef>
